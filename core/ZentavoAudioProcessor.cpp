@@ -1,0 +1,310 @@
+#include "core/ZentavoAudioProcessor.h"
+#include "engine/Zentavo_MainEngine.h"
+#include "editor/ZentavoAudioProcessorEditor.h"
+
+juce::AudioProcessor::BusesProperties ZentavoAudioProcessor::makeBuses()
+{
+    return juce::AudioProcessor::BusesProperties()
+        .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Output", juce::AudioChannelSet::stereo(), true)
+        .withInput ("Sidechain", juce::AudioChannelSet::mono(), true);
+}
+
+namespace
+{
+// Non-finite samples become silence before the clip: a NaN must never reach the host.
+void sanitiseAndClip (float* samples, int numSamples)
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = samples[i];
+        samples[i] = std::isfinite (x) ? juce::jlimit (-20.0f, 20.0f, x) : 0.0f;
+    }
+}
+} // namespace
+
+ZentavoAudioProcessor::ZentavoAudioProcessor()
+    : juce::AudioProcessor (makeBuses()),
+      KsParamBase (*this)
+{
+    loadingValue = 0;
+
+    delayParams.init();
+    for (int u = 0; u < 4; ++u)
+    {
+        lfoParams[u].init (u);
+        envParams[u].init (u);
+        stepLfoParams[u].init (u);
+        mpeParams[u].init (u);
+        sahParams[u].init (u);
+    }
+    macroParams.init();
+
+    mainEngine = std::make_unique<Zentavo_MainEngine> (delayParams, wsParams, lfoParams, envParams, stepLfoParams,
+                                                       mpeParams, sahParams, macroParams, levelSample,
+                                                       processOrder, unitTypes);
+
+    parametersCreated = false;
+    createParameters();
+    parametersCreated = true;
+
+    loadSettings();
+    startTimer (9, 2000);
+    levelPublisher.startTimer (50);
+}
+
+ZentavoAudioProcessor::~ZentavoAudioProcessor()
+{
+    levelPublisher.stopTimer();
+    for (int i = 0; i <= 9; ++i)
+        stopTimer (i);
+    mainEngine.reset();
+}
+
+//==============================================================================
+bool ZentavoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    if (! layouts.inputBuses.isEmpty() && layouts.inputBuses.getReference (0).size() > 2)
+        return false;
+    if (layouts.outputBuses.isEmpty() || layouts.outputBuses.getReference (0).size() != 2)
+        return false;
+    return layouts.getChannelSet (true, 0).size() >= 1;
+}
+
+void ZentavoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    processSpec.sampleRate = sampleRate;
+    processSpec.numChannels = (juce::uint32) (getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0);
+    if (samplesPerBlock > 0 && (juce::uint32) samplesPerBlock > processSpec.maximumBlockSize)
+        processSpec.maximumBlockSize = (juce::uint32) samplesPerBlock;
+
+    const int numCh = (int) processSpec.numChannels;
+    const int maxBlock = (int) processSpec.maximumBlockSize;
+    if (bypassBuffer.getNumChannels() != numCh || bypassBuffer.getNumSamples() != maxBlock)
+        bypassBuffer.setSize (numCh, maxBlock);
+    bypassBuffer.clear();
+
+    const int sideChannels = getBusCount (true) > 1 ? juce::jmax (1, getChannelCountOfBus (true, 1)) : 1;
+    sidechainBuffer.setSize (sideChannels, maxBlock);
+    sidechainBuffer.clear();
+
+    mainEngine->prepare (processSpec);
+
+    // 0.03 s as the single-precision constant, so 44100 Hz gives 1322 samples.
+    outputFadeLength = (int) std::floor (sampleRate * (double) 0.03f);
+    outputFade.reset (outputFadeLength);
+    outputFade.setCurrentAndTargetValue (outputFadeTarget.load());
+
+    latencyPollCountdown = 0;
+}
+
+void ZentavoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int n = buffer.getNumSamples();
+    const int numIn = getTotalNumInputChannels();
+    const int numOut = getTotalNumOutputChannels();
+
+    if (--latencyPollCountdown <= 0)
+    {
+        latencyPollCountdown = 256;
+        if (mainEngine->latencyChanged.exchange (false))
+        {
+            const int latency = mainEngine->limiterOn.load() ? mainEngine->getLookAheadSamples() : 0;
+            if (latency != lastReportedLatency)
+            {
+                lastReportedLatency = latency;
+                setLatencySamples (latency);
+            }
+        }
+    }
+
+    for (int ch = numIn; ch < numOut; ++ch)
+        buffer.clear (ch, 0, n);
+
+    if (! playHeadHanded)
+    {
+        playHeadHanded = true;
+        mainEngine->setPlayHead (getPlayHead());
+    }
+
+    const int maxBlock = (int) processSpec.maximumBlockSize;
+    if (maxBlock <= 0)
+    {
+        // Not prepared: nothing to run the engine with, so the input passes.
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            sanitiseAndClip (buffer.getWritePointer (ch), n);
+        return;
+    }
+
+    for (int start = 0; start < n; start += maxBlock)
+        processChunk (buffer, start, juce::jmin (maxBlock, n - start), numIn, numOut);
+}
+
+void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples,
+                                          int numInputChannels, int numOutputChannels)
+{
+    auto mainBus = getBusBuffer (buffer, false, 0);
+    auto sideBus = getBusCount (true) > 1 ? getBusBuffer (buffer, true, 1) : juce::AudioBuffer<float>();
+
+    juce::AudioBuffer<float> main (mainBus.getArrayOfWritePointers(), mainBus.getNumChannels(), start, numSamples);
+    const int mainOut = main.getNumChannels();
+    const int mainIn = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+
+    // The key is copied out before anything writes the main bus: with a mono
+    // main input the sidechain shares the host buffer with output channel 1.
+    const int sideChannels = juce::jmin (sideBus.getNumChannels(), sidechainBuffer.getNumChannels());
+    for (int ch = 0; ch < sideChannels; ++ch)
+        sidechainBuffer.copyFrom (ch, 0, sideBus, ch, start, numSamples);
+    juce::AudioBuffer<float> side (sidechainBuffer.getArrayOfWritePointers(), sideChannels, 0, numSamples);
+
+    // A mono main input feeds both sides of the stereo chain.
+    if (mainIn == 1 && mainOut == 2)
+        main.copyFrom (1, 0, main, 0, 0, numSamples);
+
+    const bool bypassed = bypassOn.load();
+    const int bypassChannels = juce::jmin (mainOut, bypassBuffer.getNumChannels());
+    if (bypassed)
+        for (int ch = 0; ch < bypassChannels; ++ch)
+            bypassBuffer.copyFrom (ch, 0, main, ch, 0, numSamples);
+
+    mainEngine->process (main, side);
+
+    if (bypassed)
+        for (int ch = 0; ch < bypassChannels; ++ch)
+            main.copyFrom (ch, 0, bypassBuffer, ch, 0, numSamples);
+
+    const float fadeTarget = outputFadeTarget.load();
+    if (fadeTarget != outputFade.getTargetValue())
+        outputFade.setTargetValue (fadeTarget);
+
+    if (outputFade.isSmoothing())
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float g = outputFade.getNextValue();
+            for (int ch = 0; ch < mainOut; ++ch)
+                main.getWritePointer (ch)[i] *= g;
+        }
+    }
+    else if (outputFade.getTargetValue() != 1.0f)
+    {
+        main.applyGain (outputFade.getTargetValue());
+    }
+
+    for (int ch = 0; ch < mainOut; ++ch)
+        sanitiseAndClip (main.getWritePointer (ch), numSamples);
+
+    for (int m = 0; m < 2 && m < buffer.getNumChannels(); ++m)
+        meters[m].setValue (buffer.getReadPointer (m, start), numSamples);
+
+    juce::ignoreUnused (numInputChannels, numOutputChannels);
+}
+
+void ZentavoAudioProcessor::publishLevel()
+{
+    const float level = levelSample.load();
+    if (level != lastPublishedLevel)
+    {
+        lastPublishedLevel = level;
+        levelValue = (double) level;
+    }
+}
+
+//==============================================================================
+void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    [&] {
+        if (delayParams.containsId (parameterID))
+        {
+            delayParams.setParameter (parameterID, newValue);
+            return;
+        }
+        for (auto& b : lfoParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
+        for (auto& b : envParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
+        for (auto& b : stepLfoParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
+        for (auto& b : mpeParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
+        for (auto& b : sahParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
+
+        const int macro = macroParams.ids.indexOf (parameterID);
+        if (macro >= 0 && macro < 4)
+        {
+            macroParams.values[macro].exchange (newValue);
+            return;
+        }
+        if (parameterID == "master_byp")
+        {
+            bypassOn.store (newValue > 0.0f);
+            return;
+        }
+        mainEngine->parameterChanged (parameterID, newValue);
+    }();
+
+    if (! applyingState.load() && parametersCreated.load())
+        startTimer (2, 500);
+}
+
+void ZentavoAudioProcessor::timerCallback (int timerID)
+{
+    stopTimer (timerID);
+    switch (timerID)
+    {
+        case 9: restoreWindowOpen = false; break;
+        default: break;
+    }
+}
+
+void ZentavoAudioProcessor::requestParameterRefresh() { startTimer (4, 200); }
+void ZentavoAudioProcessor::setProcessorValue (int v) { wsParams.displayValue2 = (double) v; }
+void ZentavoAudioProcessor::setDrawnCurveValue (int unit, int v)
+{
+    if (juce::isPositiveAndBelow (unit, 4))
+        mpeParams[unit].auxIntValue = v;
+}
+void ZentavoAudioProcessor::setStepLfoValues (int unit, int v, float x)
+{
+    if (juce::isPositiveAndBelow (unit, 4))
+    {
+        stepLfoParams[unit].auxRealValue = (double) x;
+        stepLfoParams[unit].auxIntValue = v;
+    }
+}
+
+//==============================================================================
+void ZentavoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement xml ("DIZERIDAZAZ");
+    for (int row = 0; row < ParameterTable::numRows; ++row)
+        xml.setAttribute (rowIds[row], getParameterByIndex (row));
+    copyXmlToBinary (xml, destData);
+}
+
+void ZentavoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName ("DIZERIDAZAZ"))
+        return;
+
+    applyingState = true;
+    for (int row = 0; row < ParameterTable::numRows; ++row)
+        if (xml->hasAttribute (rowIds[row]))
+        {
+            const auto v = (float) xml->getDoubleAttribute (rowIds[row]);
+            if (std::isfinite (v))
+                setParameterByIndex (row, v);
+        }
+    applyingState = false;
+}
+
+//==============================================================================
+juce::AudioProcessorEditor* ZentavoAudioProcessor::createEditor()
+{
+    return new ZentavoAudioProcessorEditor (*this, meters[0], meters[1], juce::Value (levelValue),
+                                            processOrder, loadingValue, refreshValue);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new ZentavoAudioProcessor();
+}

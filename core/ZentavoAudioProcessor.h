@@ -1,0 +1,118 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+#include "core/KsParamBase.h"
+#include "core/PluginSettingState.h"
+#include "core/DelayParams.h"
+#include "core/WsParams.h"
+#include "core/ModUnitParams.h"
+#include "core/KsMeter.h"
+#include "core/ProcessOrder.h"
+
+class Zentavo_MainEngine;
+
+// The plug-in instance: buses, host callbacks and a thin audio frame around the
+// main engine (latency poll, bypass, engine, output fade, clip, meter feed).
+class ZentavoAudioProcessor : public juce::AudioProcessor,
+                              public KsParamBase,
+                              public PluginSettingState
+{
+public:
+    ZentavoAudioProcessor();
+    ~ZentavoAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return "Zentavo_free"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    void reset() override {}
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void timerCallback (int timerID) override;
+
+    void requestParameterRefresh() override;
+    void setProcessorValue (int v) override;
+    void setDrawnCurveValue (int unit, int v) override;
+    void setStepLfoValues (int unit, int v, float x) override;
+
+    // The output gain ramp's target is set on the message thread and picked up
+    // by the audio thread at the start of the next block.
+    void setOutputFadeTarget (float target) { outputFadeTarget.store (target); }
+
+    Zentavo_MainEngine& getMainEngine() { return *mainEngine; }
+    const juce::dsp::ProcessSpec& getProcessSpec() const { return processSpec; }
+    int getOutputFadeLength() const { return outputFadeLength; }
+
+    //==============================================================================
+    juce::dsp::ProcessSpec processSpec { 44100.0, 0, 0 };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade { 1.0f };
+    std::atomic<float> outputFadeTarget { 1.0f };
+    int outputFadeLength = 0;
+    int latencyPollCountdown = 0;
+    std::unique_ptr<Zentavo_MainEngine> mainEngine;
+    DelayParams delayParams;
+    WsParams wsParams;
+    KsMeter meters[2];
+    juce::Value levelValue;
+    std::atomic<float> levelSample { 0.0f };
+    LfoParams lfoParams[4];
+    EnvParams envParams[4];
+    StepLfoParams stepLfoParams[4];
+    MpeParams mpeParams[4];
+    SahParams sahParams[4];
+    MacroParams macroParams;
+    std::atomic<bool> bypassOn { false };
+    juce::AudioBuffer<float> bypassBuffer;
+    juce::AudioBuffer<float> sidechainBuffer;
+    ProcessOrder processOrder;
+    std::atomic<int> unitTypes[4] {};
+    std::unique_ptr<juce::XmlElement> pendingState;
+    std::atomic<bool> statePending { false };
+    juce::Value loadingValue;
+    juce::Value refreshValue;
+    bool playHeadHanded = false;
+
+private:
+    static BusesProperties makeBuses();
+    void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples,
+                       int numInputChannels, int numOutputChannels);
+    void publishLevel();
+
+    // The engine publishes its input level from the audio thread into an
+    // atomic; this timer carries it to levelValue on the message thread.
+    struct LevelPublisher : juce::Timer
+    {
+        explicit LevelPublisher (ZentavoAudioProcessor& p) : owner (p) {}
+        void timerCallback() override { owner.publishLevel(); }
+        ZentavoAudioProcessor& owner;
+    };
+    LevelPublisher levelPublisher { *this };
+    float lastPublishedLevel = std::numeric_limits<float>::quiet_NaN();
+
+    int lastReportedLatency = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZentavoAudioProcessor)
+};

@@ -197,7 +197,7 @@ void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
         sanitiseAndClip (main.getWritePointer (ch), numSamples);
 
     for (int m = 0; m < 2 && m < buffer.getNumChannels(); ++m)
-        meters[m].setValue (buffer.getReadPointer (m, start), numSamples);
+        meters[m].setValues (buffer.getReadPointer (m, start), numSamples);
 
     juce::ignoreUnused (numInputChannels, numOutputChannels);
 }

@@ -250,6 +250,10 @@ void ZentavoAudioProcessor::timerCallback (int timerID)
     stopTimer (timerID);
     switch (timerID)
     {
+        case 4:
+            randomiseBusy = false;
+            randomising = false;
+            break;
         case 9: restoreWindowOpen = false; break;
         default: break;
     }

@@ -7,8 +7,6 @@
 #include <array>
 #include <optional>
 
-class ZentavoAudioProcessor;
-
 // The processor's parameter layer: creates the host parameters from the table,
 // offers row-indexed access, initialise and the editor's option values. The
 // processor overrides the hooks, the deferred-job timer and the listener.
@@ -17,7 +15,7 @@ class KsParamBase : public KsValueTreeHandler,
                     public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    explicit KsParamBase (ZentavoAudioProcessor& processor);
+    explicit KsParamBase (juce::AudioProcessor& processor);
     ~KsParamBase() override;
 
     juce::AudioProcessorValueTreeState& getValueTreeState() override { return parameterState; }

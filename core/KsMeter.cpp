@@ -11,7 +11,26 @@ KsMeter::KsMeter()
     if (getWidth() >= 1 && getHeight() >= 1)
         resized();
 
-    setOpaque (true);
+    makeOpaqueOnMessageThread();
+}
+
+void KsMeter::makeOpaqueOnMessageThread()
+{
+    // Hosts may build the processor, and so its meters, on any thread, while
+    // changing the opaque flag repaints, which only the message thread may
+    // do. Off that thread the flag is set once the meter is laid out or
+    // placed in an editor.
+    if (isOpaque())
+        return;
+
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
+        if (mm->currentThreadHasLockedMessageManager())
+            setOpaque (true);
+}
+
+void KsMeter::parentHierarchyChanged()
+{
+    makeOpaqueOnMessageThread();
 }
 
 KsMeter::~KsMeter()
@@ -112,6 +131,8 @@ void KsMeter::resized()
 {
     const int w = getWidth();
     const int h = getHeight();
+
+    makeOpaqueOnMessageThread();
 
     imageWidth = w;
     imageHeight = h;

@@ -19,6 +19,7 @@ public:
     void paint (juce::Graphics&) override;
     void resized() override;
     void moved() override;
+    void parentHierarchyChanged() override;
     void computeLevel() override;
     void timerCallback() override;
 
@@ -58,5 +59,7 @@ protected:
     int imageHeight = 0;
 
 private:
+    void makeOpaqueOnMessageThread();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KsMeter)
 };

@@ -288,3 +288,17 @@ TEST (KsMeter, ZeroSizedMeterHasNoImagesAndPaintsBackgroundOnly)
     meter.paint (g);
     EXPECT_EQ (pixel (canvas, 1, 1), 0xff686862u);
 }
+
+TEST (KsMeter, BuiltOffTheMessageThreadBecomesOpaqueOnceLaidOut)
+{
+    std::unique_ptr<KsMeter> meter;
+    std::thread builder ([&] { meter = std::make_unique<KsMeter>(); });
+    builder.join();
+
+    ASSERT_NE (meter, nullptr);
+    meter->setSize (10, 50);
+    EXPECT_TRUE (meter->isOpaque());
+
+    KsMeter onMessageThread;
+    EXPECT_TRUE (onMessageThread.isOpaque());
+}

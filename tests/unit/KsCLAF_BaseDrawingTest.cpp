@@ -4,6 +4,8 @@
 #include "lookandfeel/KsCLAF_Base.h"
 #include "lookandfeel/KsDefaultLookHolder.h"
 
+#include <set>
+
 // Structure, not golden pixels: probes sit where no text or edge can reach.
 
 namespace

@@ -293,7 +293,7 @@ TEST (KsCLAF_BaseAlert, ButtonsResultsAndShortcuts)
     EXPECT_TRUE (alertButtons ("A", "B", "C", 4).empty());
 }
 
-TEST (KsCLAF_BaseAlert, IconIsCutOutOfItsShapeAndTextMovesAside)
+TEST (KsCLAF_BaseAlert, IconIsCutOutOfItsShape)
 {
     KsDefaultLookHolder holder;
 

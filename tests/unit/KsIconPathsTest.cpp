@@ -2,6 +2,8 @@
 
 #include "lookandfeel/KsIconPaths.h"
 
+#include <cstring>
+#include <limits>
 #include <map>
 
 namespace

@@ -45,10 +45,10 @@ void Zentavo_DelayProcBase::TimeSmoother::setup (double rate, double base, doubl
     sensitivity = sens;
 
     const auto t = std::tan (juce::MathConstants<double>::pi * baseFrequency / sampleRate);
-    coefficient = (float) (2.0 * t / (1.0 + t));
+    coefficient = 2.0 * t / (1.0 + t);
 
     for (int c = 0; c < 2; ++c)
-        low1[c] = low2[c] = 0.0f;
+        low1[c] = low2[c] = 0.0;
 }
 
 void Zentavo_DelayProcBase::TimeSmoother::process (float* samples, int channel, int numSamples) noexcept
@@ -60,9 +60,9 @@ void Zentavo_DelayProcBase::TimeSmoother::process (float* samples, int channel, 
 
     for (int i = 0; i < numSamples; ++i)
     {
-        l1 += (samples[i] - l1) * g;
+        l1 += ((double) samples[i] - l1) * g;
         l2 += (l1 - l2) * g;
-        samples[i] = l2;
+        samples[i] = (float) l2;
     }
 
     low1[channel] = l1;

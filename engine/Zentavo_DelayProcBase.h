@@ -38,7 +38,10 @@ public:
     const juce::dsp::ProcessSpec& getSpec() const noexcept { return spec; }
 
 protected:
-    // Two-stage low-pass that glides the per-sample delay time.
+    // Two-stage low-pass that glides the per-sample delay time. Its stages run
+    // in double precision: with a 1 Hz coefficient a float stage stops moving
+    // once the remaining step falls below its rounding, some samples short of
+    // the target time.
     struct TimeSmoother
     {
         void setup (double sampleRate, double baseFrequency, double sensitivity);
@@ -48,9 +51,9 @@ protected:
         double sampleRate = 44100.0;
         double baseFrequency = 1.0;
         double sensitivity = 1.4;
-        float coefficient = 0.0f;
-        float low1[2] {};
-        float low2[2] {};
+        double coefficient = 0.0;
+        double low1[2] {};
+        double low2[2] {};
     };
 
     void allocateDelayLines (double sampleRate);

@@ -393,3 +393,20 @@ TEST (SimpleDelayEngine, GlidesToANewTime)
     EXPECT_LT (largestStep, 0.1f);
     EXPECT_FLOAT_EQ (rig.engine.getLeftTargetTime(), 0.25f);
 }
+
+// The glide must arrive: after a change the echo ends up on the exact sample of
+// the new time, not a few samples short of it.
+TEST (SimpleDelayEngine, GlideArrivesAtTheNewTime)
+{
+    DelayTestRig rig;
+    rig.set ("simpl_timel_sync", 1.0f);
+    rig.set ("simpl_timel", 0.55f);
+    rig.render (rig.silence (512));
+
+    rig.engine.setTempo (60.0f);   // 0.5 s becomes 1 s
+    rig.render (rig.silence (5 * 48000));
+
+    const auto out = rig.render (rig.impulse (50000));
+    EXPECT_EQ (peakMagnitude (out, 0, 0, 47999), 0.0f);
+    EXPECT_EQ (peakIndex (out, 0, 0, 50000), 48000);
+}

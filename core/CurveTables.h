@@ -39,7 +39,6 @@ public:
     bool isHeld() const noexcept { return pointer.has_value(); }
     const SharedCurveTables& get() const noexcept { return pointer->get(); }
     const SharedCurveTables& operator*() const noexcept { return get(); }
-    const SharedCurveTables* operator->() const noexcept { return &get(); }
 
 private:
     std::optional<juce::SharedResourcePointer<SharedCurveTables>> pointer;

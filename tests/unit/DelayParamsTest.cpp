@@ -4,6 +4,7 @@
 
 #include "core/DelayParams.h"
 #include "core/WsParams.h"
+#include "core/ZentavoAudioProcessor.h"
 
 namespace
 {
@@ -184,4 +185,22 @@ TEST (WsParamsBlock, InitFillsIdsAndDisplayValue)
 
     ws.init();
     EXPECT_EQ (ws.getIdList().size(), 22);
+}
+
+TEST (DelayParamsInProcessor, HostDefaultsArriveThroughTheListener)
+{
+    ZentavoAudioProcessor processor;
+    const auto& p = processor.delayParams;
+
+    EXPECT_EQ (p.simplTimeRange.load(), 1);
+    EXPECT_EQ (p.simplTimeL.load(), 0.5f);
+    EXPECT_EQ (p.simplLp.load(), 1.0f);
+    EXPECT_EQ (p.simplHp.load(), 0.0f);
+    EXPECT_FALSE (p.simplTimeLSync.load());
+    EXPECT_EQ (p.delayMode.load(), 0);
+    EXPECT_EQ (processor.wsParams.getIdList().size(), 22);
+
+    // Values the host never sets keep their built-in starts.
+    EXPECT_EQ (p.pmTimeA.load(), 29);
+    EXPECT_EQ (p.pmAdjust.load(), 1.0f);
 }

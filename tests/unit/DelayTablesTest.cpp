@@ -17,7 +17,7 @@ TEST_P (CurveTableValues, MatchTheCurves)
 {
     CurveTablesHandle tables;
     const auto& p = GetParam();
-    EXPECT_NEAR (tables->lookup (p.table, p.x), p.expected, 0.0015f);
+    EXPECT_NEAR (tables.get().lookup (p.table, p.x), p.expected, 0.0015f);
     EXPECT_NEAR (signedCurve (*tables, p.table, -p.x), -p.expected, 0.0015f);
 }
 
@@ -51,7 +51,7 @@ TEST (CurveTables, InterpolatesBetweenTablePoints)
     const auto x0 = 100.0f / 511.0f, x1 = 101.0f / 511.0f;
     const auto mid = 0.5f * (x0 + x1);
     const auto expected = 0.5f * (SharedCurveTables::curve (1, x0) + SharedCurveTables::curve (1, x1));
-    EXPECT_NEAR (tables->lookup (1, mid), expected, 1.0e-6f);
+    EXPECT_NEAR (tables.get().lookup (1, mid), expected, 1.0e-6f);
 }
 
 TEST (CurveTables, OneInstanceSharedByAllHolders)

@@ -410,3 +410,53 @@ TEST (SimpleDelayEngine, GlideArrivesAtTheNewTime)
     EXPECT_EQ (peakMagnitude (out, 0, 0, 47999), 0.0f);
     EXPECT_EQ (peakIndex (out, 0, 0, 50000), 48000);
 }
+
+// The offset is the one value the engine modulates: a full positive amount
+// moves the ratio a tenth of the way that is left towards 1.3.
+TEST (SimpleDelayEngine, ModulatedOffsetStretchesTheRightTime)
+{
+    DelayTestRig rig;
+    juce::HeapBlock<char> memory;
+    juce::dsp::AudioBlock<float> modSignals (memory, 8, 512);
+    modSignals.clear();
+    modSignals.getSingleChannelBlock (2).fill (1.0f);   // source 3
+    rig.engine.setModulationBlock (modSignals);
+
+    rig.set ("simpl_offst", 0.5f);
+    rig.set ("simpl_offst_modsrc1", 3.0f);
+    rig.set ("simpl_offst_moddep1", 1.0f);
+    ASSERT_TRUE (rig.params.modulated[DelayParams::knobOffset].load());
+
+    rig.render (rig.silence (512));
+    EXPECT_NEAR (rig.engine.getRightTargetTime() / rig.engine.getLeftTargetTime(), 1.0f + 0.1f * 0.999999f * 0.5f, 1.0e-6f);
+
+    // Held at 1.3 whatever the amount.
+    rig.set ("simpl_offst", 1.0f);
+    rig.render (rig.silence (512));
+    EXPECT_NEAR (rig.engine.getRightTargetTime() / rig.engine.getLeftTargetTime(), 1.3f, 1.0e-6f);
+
+    // With no source the amount is gone.
+    rig.set ("simpl_offst_modsrc1", 0.0f);
+    rig.set ("simpl_offst", 0.5f);
+    rig.render (rig.silence (512));
+    EXPECT_EQ (rig.engine.getRightTargetTime(), rig.engine.getLeftTargetTime());
+}
+
+TEST (SimpleDelayEngine, TimeChangesDipTheWriteGain)
+{
+    DelayTestRig rig;
+    rig.render (rig.silence (48000));
+    EXPECT_EQ (rig.engine.getWriteGainTarget(), 1.0f);
+
+    // Unlinked, a left-only change dips towards 0.7; a right change towards 0.75.
+    rig.set ("simpl_unlink", 1.0f);
+    rig.render (rig.silence (48000));
+    rig.set ("simpl_timel", 0.7f);
+    rig.render (rig.silence (512));
+    EXPECT_EQ (rig.engine.getWriteGainTarget(), 0.7f);
+
+    rig.render (rig.silence (48000));
+    rig.set ("simpl_timer", 0.7f);
+    rig.render (rig.silence (512));
+    EXPECT_EQ (rig.engine.getWriteGainTarget(), 0.75f);
+}

@@ -245,16 +245,6 @@ void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, f
         startTimer (2, 500);
 }
 
-void ZentavoAudioProcessor::timerCallback (int timerID)
-{
-    stopTimer (timerID);
-    switch (timerID)
-    {
-        case 9: restoreWindowOpen = false; break;
-        default: break;
-    }
-}
-
 void ZentavoAudioProcessor::requestParameterRefresh() { startTimer (4, 200); }
 void ZentavoAudioProcessor::setProcessorValue (int v) { wsParams.displayValue2 = (double) v; }
 void ZentavoAudioProcessor::setDrawnCurveValue (int unit, int v)
@@ -269,32 +259,6 @@ void ZentavoAudioProcessor::setStepLfoValues (int unit, int v, float x)
         stepLfoParams[unit].auxRealValue = (double) x;
         stepLfoParams[unit].auxIntValue = v;
     }
-}
-
-//==============================================================================
-void ZentavoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    juce::XmlElement xml ("DIZERIDAZAZ");
-    for (int row = 0; row < ParameterTable::numRows; ++row)
-        xml.setAttribute (rowIds[row], getParameterByIndex (row));
-    copyXmlToBinary (xml, destData);
-}
-
-void ZentavoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName ("DIZERIDAZAZ"))
-        return;
-
-    applyingState = true;
-    for (int row = 0; row < ParameterTable::numRows; ++row)
-        if (xml->hasAttribute (rowIds[row]))
-        {
-            const auto v = (float) xml->getDoubleAttribute (rowIds[row]);
-            if (std::isfinite (v))
-                setParameterByIndex (row, v);
-        }
-    applyingState = false;
 }
 
 //==============================================================================

@@ -45,7 +45,14 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
                                                        processOrder, unitTypes);
 
     parametersCreated = false;
-    createParameters();
+    {
+        // A host may build the instance on its own thread while the message
+        // thread runs (the VST3 factory does): the parameter-tree state's
+        // flush timer must not run between the parameters' creation and the
+        // creation of the tree they are written into.
+        const juce::MessageManagerLock messageThreadLock;
+        createParameters();
+    }
     parametersCreated = true;
 
     loadSettings();

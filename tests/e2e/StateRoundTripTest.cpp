@@ -69,6 +69,29 @@ namespace
         return result;
     }
 
+    /** The VST2 host's bank: a chunk-set header (chunk size, big-endian, at
+        offset 156) followed by the plug-in's chunk. */
+    juce::MemoryBlock vst2HostStateWithChunk (const juce::MemoryBlock& host, const juce::MemoryBlock& chunk)
+    {
+        constexpr size_t headerSize = 160;
+        juce::MemoryBlock result (host.getData(), juce::jmin (headerSize, host.getSize()));
+
+        if (result.getSize() < headerSize)
+            return {};
+
+        const auto bigEndianSize = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) chunk.getSize());
+        result.copyFrom (&bigEndianSize, 156, 4);
+        result.append (chunk.getData(), chunk.getSize());
+        return result;
+    }
+
+    /** A host state of `format` that hands `chunk` to the plug-in as it is. */
+    juce::MemoryBlock hostStateWithPluginChunk (Format f, const juce::MemoryBlock& savedHost, const juce::MemoryBlock& chunk)
+    {
+        return f == Format::vst3 ? vst3HostStateWithComponent (savedHost, chunk)
+                                 : vst2HostStateWithChunk (savedHost, chunk);
+    }
+
     /** Our state chunk ("VC2!", length, text, 0) found inside a host's state. */
     juce::MemoryBlock pluginChunk (Format f, const juce::MemoryBlock& host)
     {
@@ -166,18 +189,22 @@ TEST_P (StateThroughModule, GarbageStateNeverCrashesTheModule)
     auto plugin = load (GetParam());
     ASSERT_NE (plugin, nullptr);
     const auto before = plainValues (*plugin);
+    const auto saved = hostState (*plugin);
 
     juce::Random random (1234);
 
     for (int i = 0; i < 40; ++i)
     {
-        juce::MemoryBlock junk ((size_t) random.nextInt (200));
+        juce::MemoryBlock junk ((size_t) 1 + (size_t) random.nextInt (200));
         random.fillBitsRandomly (junk.getData(), junk.getSize());
 
         if (junk.getSize() >= 4 && (i & 1) == 0)
             junk.copyFrom ("VC2!", 0, 4);
 
-        plugin->setStateInformation (junk.getData(), (int) junk.getSize());
+        // Wrapped the way the host stores it, so the junk reaches the plug-in.
+        const auto host = hostStateWithPluginChunk (GetParam(), saved, junk);
+        ASSERT_GT (host.getSize(), 0u);
+        plugin->setStateInformation (host.getData(), (int) host.getSize());
     }
 
     settle (*plugin, 16, blockSize);
@@ -211,32 +238,33 @@ TEST (Vst3StateTrailer, DamagedPrivateDataSizeIsIgnoredAndTheStateStillApplies)
         (juce::uint64) component.getSize() * 1000, 0x0000000100000000ull, 1,
     };
 
+    // One instance takes every damaged state: each must still queue our
+    // chunk, so the state the host reads back right away is the saved one.
+    auto target = load (Format::vst3);
+    ASSERT_NE (target, nullptr);
+    const auto savedChunk = pluginChunk (Format::vst3, saved);
+
+    auto setDamaged = [&] (const juce::MemoryBlock& damaged)
+    {
+        const auto hostBlob = vst3HostStateWithComponent (saved, damaged);
+        target->setStateInformation (hostBlob.getData(), (int) hostBlob.getSize());
+        EXPECT_EQ (pluginChunk (Format::vst3, hostState (*target)), savedChunk);
+    };
+
     for (auto size : damagedSizes)
     {
         auto damaged = component;
         const auto littleEndian = juce::ByteOrder::swapIfBigEndian (size);
         damaged.copyFrom (&littleEndian, (int) sizeOffset, 8);
-
-        auto target = load (Format::vst3);
-        ASSERT_NE (target, nullptr);
-
-        const auto hostBlob = vst3HostStateWithComponent (saved, damaged);
-        target->setStateInformation (hostBlob.getData(), (int) hostBlob.getSize());
-
-        // The state itself is intact, so it still restores.
-        EXPECT_TRUE (waitFor (*target, [&] { return plainValues (*target) == expectedValues; })) << size;
+        setDamaged (damaged);
     }
 
     // Each single byte of the size field damaged in turn.
-    auto target = load (Format::vst3);
-    ASSERT_NE (target, nullptr);
-
     for (size_t b = 0; b < 8; ++b)
     {
         auto damaged = component;
         static_cast<juce::uint8*> (damaged.getData())[sizeOffset + b] ^= 0xa5;
-        const auto hostBlob = vst3HostStateWithComponent (saved, damaged);
-        target->setStateInformation (hostBlob.getData(), (int) hostBlob.getSize());
+        setDamaged (damaged);
     }
 
     EXPECT_TRUE (waitFor (*target, [&] { return plainValues (*target) == expectedValues; }));

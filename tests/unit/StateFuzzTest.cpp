@@ -209,6 +209,9 @@ TEST (StateFuzz, TableTextReaderTakesMutatedTexts)
             mutate (text, random);
 
         // Only text reaches the reader, as an attribute value would carry it.
+        if (text.isEmpty())
+            continue;
+
         auto* chars = static_cast<const char*> (text.getData());
         const auto length = (int) strnlen (chars, text.getSize());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 #include <atomic>
 
 // Parameter blocks of the four modulation units and the macros (minimal form).
@@ -21,6 +22,7 @@ struct StepLfoParams : ModUnitBlockBase
 struct MpeParams : ModUnitBlockBase
 {
     std::atomic<int> auxIntValue { 0 };
+    juce::ValueTree unitTree;
     void init (int) { ids.clear(); }
     juce::String tableToString() const { return {}; }
     void tableFromString (const juce::String&) {}

@@ -1,0 +1,12 @@
+#include "lookandfeel/KsCLAF_RndUnitLabel.h"
+
+#include "lookandfeel/KsLookDrawing.h"
+
+void KsCLAF_RndUnitLabel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+
+    g.setFont (KsLookDrawing::font ("SemiBold", 1.1f * (float) label.getHeight()));
+    g.setColour (label.findColour (juce::Label::textColourId));
+    g.drawFittedText (label.getText(), label.getLocalBounds(), juce::Justification::centred, 1, 0.5f);
+}

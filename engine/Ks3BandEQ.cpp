@@ -77,6 +77,11 @@ std::array<float, 5> Ks3BandEQ::getBandCoefficients (int band) const noexcept
     return { c[0], c[1], c[2], c[3], c[4] };
 }
 
+const float* Ks3BandEQ::getBandCoefficientStorage (int band) const noexcept
+{
+    return bandCoefficients (band).getRawCoefficients();
+}
+
 double Ks3BandEQ::getMagnitudeForFrequency (double frequency) const noexcept
 {
     auto magnitude = 1.0;

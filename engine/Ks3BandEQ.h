@@ -34,6 +34,9 @@ public:
     // The band's current coefficients (b0, b1, b2, a1, a2, normalised by a0).
     std::array<float, 5> getBandCoefficients (int band) const noexcept;
 
+    // Where the band's coefficients live (they are rebuilt in place).
+    const float* getBandCoefficientStorage (int band) const noexcept;
+
     // Magnitude of the three bands in series at a frequency, from the current
     // coefficients.
     double getMagnitudeForFrequency (double frequency) const noexcept;

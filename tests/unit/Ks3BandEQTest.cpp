@@ -313,6 +313,21 @@ TEST_F (EqTest, CoefficientsGlideOverSeventeenBlocks)
     EXPECT_EQ (eq.getBandCoefficients (1), previous);
 }
 
+TEST_F (EqTest, CoefficientUpdatesReuseTheirStorage)
+{
+    // The audio thread rebuilds coefficients in place: the storage the
+    // filters read from never moves, so nothing is allocated.
+    set ("eq_onoff", 1.0f);
+    settle();
+    const auto before = eq.getBandCoefficientStorage (1);
+
+    set ("eq_mid_gain", 0.9f);
+    set ("eq_mid_freq", 0.1f);
+    settle();
+    EXPECT_NE (eq.getBandCoefficients (1), (std::array<float, 5> { 1.0f, 0.0f, 0.0f, 0.0f, 0.0f }));
+    EXPECT_EQ (eq.getBandCoefficientStorage (1), before);
+}
+
 TEST_F (EqTest, NewSampleRateRebuildsEveryBand)
 {
     set ("eq_onoff", 1.0f);

@@ -1,0 +1,137 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/AmpParams.h"
+#include "engine/DuckerParams.h"
+#include "engine/EqParams.h"
+#include "engine/Ks3BandEQ.h"
+#include "engine/KsAmpEngine.h"
+#include "engine/KsLimiter.h"
+#include "engine/KsMasterOutEngine.h"
+#include "engine/MasterParams.h"
+
+// The chain's stages on their own, stereo, switched on and at rest: time per
+// sample frame ("sec_per_frame", printed with its SI prefix, n for ns).
+namespace
+{
+juce::AudioBuffer<float> noise (int channels, int numSamples, float level)
+{
+    juce::AudioBuffer<float> b (channels, numSamples);
+    juce::Random random (11);
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            b.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * level);
+
+    return b;
+}
+
+void reportPerFrame (benchmark::State& state, int block)
+{
+    state.counters["sec_per_frame"] = benchmark::Counter ((double) state.iterations() * block,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+juce::dsp::ProcessSpec specFor (const benchmark::State& state)
+{
+    return { (double) state.range (0), (juce::uint32) state.range (1), 2 };
+}
+
+void BM_AmpPan (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    AmpParams params;
+    params.init();
+    params.setParameter ("amp_vol", 0.7f);
+    params.setParameter ("amp_pan", 0.3f);
+    KsAmpEngine amp (params);
+    amp.prepare (spec);
+    auto buffer = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    for (auto _ : state)
+    {
+        amp.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    reportPerFrame (state, (int) spec.maximumBlockSize);
+}
+
+void BM_Eq (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    EqParams params;
+    params.init();
+    params.setParameter ("eq_onoff", 1.0f);
+    params.setParameter ("eq_low_gain", 0.7f);
+    params.setParameter ("eq_mid_gain", 0.3f);
+    params.setParameter ("eq_high_gain", 0.6f);
+    Ks3BandEQ eq (params);
+    eq.prepare (spec);
+    auto buffer = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    for (auto _ : state)
+    {
+        eq.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    reportPerFrame (state, (int) spec.maximumBlockSize);
+}
+
+void BM_DuckerAndMix (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    MasterParams master;
+    DuckerParams ducker;
+    master.init();
+    ducker.init();
+    ducker.setParameter ("ducker_onoff", 1.0f);
+    ducker.setParameter ("ducker_sc", 1.0f);
+    KsMasterOutEngine engine (master, ducker);
+    engine.prepare (spec);
+    const auto n = (int) spec.maximumBlockSize;
+    auto wet = noise (2, n, 0.1f);
+    auto dry = noise (2, n, 0.1f);
+    auto side = noise (1, n, 0.5f);
+
+    for (auto _ : state)
+    {
+        juce::dsp::AudioBlock<float> wetBlock (wet), dryBlock (dry), sideBlock (side);
+        engine.updateTargets();
+        engine.applyInputGain (wetBlock);
+        engine.ducker.processDucking (wetBlock, dryBlock, sideBlock);
+        engine.applyMix (wetBlock, dryBlock);
+        engine.applyOutputGain (wetBlock);
+        benchmark::DoNotOptimize (wet.getReadPointer (0));
+    }
+
+    reportPerFrame (state, n);
+}
+
+void BM_Limiter (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    KsLimiter limiter;
+    limiter.setCeiling (-0.1f);
+    limiter.prepare (spec);
+    limiter.setAttack (0.001f);
+    limiter.setRelease (0.01f);
+    auto buffer = noise (2, (int) spec.maximumBlockSize, 1.5f);   // limits all the time
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    for (auto _ : state)
+    {
+        limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    reportPerFrame (state, (int) spec.maximumBlockSize);
+}
+}
+
+BENCHMARK (BM_AmpPan)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_Eq)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_DuckerAndMix)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_Limiter)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });

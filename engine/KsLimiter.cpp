@@ -74,6 +74,18 @@ void KsLimiter::reset()
     envelope = ceilingGain;
     holdCounter = 0;
     writeIndex = 0;
+    peakHistory.fill (ceilingGain);
+    historyIndex = 0;
+}
+
+float KsLimiter::largestRecentPeak() const noexcept
+{
+    auto largest = 0.0f;
+
+    for (int k = 0; k <= lookAhead; ++k)
+        largest = juce::jmax (largest, peakHistory[(size_t) ((historyIndex - k) & ringMask)]);
+
+    return largest;
 }
 
 void KsLimiter::setCeiling (float dB)
@@ -83,7 +95,10 @@ void KsLimiter::setCeiling (float dB)
     // A detector resting on the old ceiling rests on the new one, so a new
     // ceiling never leaves a quiet signal attenuated while it settles.
     if (heldPeak == ceilingGain && envelope == ceilingGain)
+    {
         heldPeak = envelope = newGain;
+        peakHistory.fill (newGain);
+    }
 
     ceilingDb = dB;
     ceilingGain = newGain;
@@ -145,13 +160,24 @@ void KsLimiter::processChunk (const juce::dsp::AudioBlock<float>& block, bool by
     {
         const auto peak = juce::jmax (ceiling, detector[i]);
 
-        // A peak as high as the held one restarts the hold too, so the hold
-        // lasts until the last loud sample has left the delay line.
-        if (++holdCounter >= lookAhead || peak >= heldPeak)
+        peakHistory[(size_t) historyIndex] = peak;
+
+        if (peak > heldPeak)
         {
             heldPeak = peak;
             holdCounter = 0;
         }
+        else if (++holdCounter >= lookAhead)
+        {
+            // When the hold runs out, the peak still to come out of the delay
+            // line is the largest of the last look-ahead + 1 detector values;
+            // taking only the current one would let the gain rise while louder
+            // samples are still on their way out.
+            heldPeak = largestRecentPeak();
+            holdCounter = 0;
+        }
+
+        historyIndex = (historyIndex + 1) & ringMask;
 
         const auto c = heldPeak > envelope ? attackCoef : releaseCoef;
         envelope = heldPeak + c * (envelope - heldPeak);

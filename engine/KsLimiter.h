@@ -4,6 +4,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+
 // One-pole envelope detector: a time constant at a sample rate.
 class EnvDetectorForLimiter
 {
@@ -56,6 +58,7 @@ public:
 
 private:
     void processChunk (const juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
+    float largestRecentPeak() const noexcept;
 
     juce::dsp::ProcessSpec spec { 1000.0, 10, 2 };
     float ceilingDb = 0.0f;
@@ -68,6 +71,10 @@ private:
     float envelope = 1.0f;
     static constexpr int ringMask = 1023;
     int writeIndex = 0;
+
+    // The detector's recent peaks (at least the ceiling), for the hold.
+    std::array<float, 1024> peakHistory {};
+    int historyIndex = 0;
 
     juce::HeapBlock<char> ringMemory, gainMemory, detectorMemory;
     juce::dsp::AudioBlock<float> ring, gainSignal, detectorSignal;

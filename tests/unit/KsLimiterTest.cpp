@@ -40,6 +40,13 @@ juce::AudioBuffer<float> sine (int channels, int numSamples, double frequency, d
     return b;
 }
 
+// The gain covers 99 % of its way down during the look-ahead: a peak leaves
+// at most by the remaining 1 % of its envelope overshoot above the ceiling.
+float largestOutput (float peak, float ceiling)
+{
+    return peak * ceiling / (peak - 0.01f * (peak - ceiling)) + 1.0e-6f;
+}
+
 struct RateCase { double sampleRate; int lookAhead; };
 
 const RateCase rates[] = { { 44100.0, 44 }, { 48000.0, 48 }, { 88200.0, 88 }, { 96000.0, 96 } };
@@ -135,13 +142,33 @@ TEST (KsLimiter, StepIsHeldUnderTheCeilingAndReleasesToUnity)
         for (int i = 0; i < total; ++i)
             peak = juce::jmax (peak, std::abs (b.getSample (0, i)), std::abs (b.getSample (1, i)));
 
-        EXPECT_LE (peak, ceiling + 0.01f * (1.0f - ceiling) + 1.0e-5f);
+        EXPECT_LE (peak, largestOutput (1.0f, ceiling));
         EXPECT_NEAR (b.getSample (0, stepStart + la + (int) (5 * ms)), ceiling, 1.0e-5f);
 
         // Back to unity once the hold and the 10 ms release have passed.
         const auto back = stepEnd + la + la + (int) (60 * ms);
         EXPECT_NEAR (b.getSample (0, back) / 0.25f, 1.0f, 1.0e-4f);
         EXPECT_NEAR (b.getSample (1, total - 1), -0.25f, 1.0e-5f);
+    }
+}
+
+TEST (KsLimiter, LoudSinesStayUnderTheCeiling)
+{
+    // Driven 16 dB over full scale, every peak still leaves at the ceiling:
+    // the hold covers every sample that is still in the delay line.
+    for (const auto& c : rates)
+    {
+        for (double hz : { 40.0, 220.0, 1000.0, 5000.0 })
+        {
+            SCOPED_TRACE (testing::Message() << c.sampleRate << " Hz " << hz);
+            KsLimiter limiter;
+            setUp (limiter, c.sampleRate, 256);
+            auto b = sine (2, (int) (c.sampleRate * 0.2), hz, c.sampleRate, 6.3f);
+            runBlocks (limiter, b, 256);
+
+            const auto ceiling = limiter.getCeilingGain();
+            EXPECT_LE (b.getMagnitude (0, b.getNumSamples()), largestOutput (6.3f, ceiling));
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 #include "engine/AmpParams.h"
 #include "engine/DuckerParams.h"
@@ -9,10 +10,30 @@
 #include "engine/KsMasterOutEngine.h"
 #include "engine/MasterParams.h"
 
-// The chain's stages on their own, stereo, switched on and at rest: time per
-// sample frame ("sec_per_frame", printed with its SI prefix, n for ns).
+// The chain's stages on their own, stereo, switched on and at rest.
+// Reported as nanoseconds of this thread's CPU time per sample frame.
 namespace
 {
+double threadCpuNanoseconds()
+{
+    timespec ts {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double) ts.tv_sec * 1.0e9 + (double) ts.tv_nsec;
+}
+
+// Measures the loop body per frame of the given block length.
+template <typename Body>
+void measure (benchmark::State& state, int block, Body&& body)
+{
+    const auto cpuStart = threadCpuNanoseconds();
+
+    for (auto _ : state)
+        body();
+
+    const auto frames = (double) state.iterations() * block;
+    state.counters["ns_per_frame"] = frames > 0.0 ? (threadCpuNanoseconds() - cpuStart) / frames : 0.0;
+}
+
 juce::AudioBuffer<float> noise (int channels, int numSamples, float level)
 {
     juce::AudioBuffer<float> b (channels, numSamples);
@@ -23,12 +44,6 @@ juce::AudioBuffer<float> noise (int channels, int numSamples, float level)
             b.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * level);
 
     return b;
-}
-
-void reportPerFrame (benchmark::State& state, int block)
-{
-    state.counters["sec_per_frame"] = benchmark::Counter ((double) state.iterations() * block,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 juce::dsp::ProcessSpec specFor (const benchmark::State& state)
@@ -48,13 +63,11 @@ void BM_AmpPan (benchmark::State& state)
     auto buffer = noise (2, (int) spec.maximumBlockSize, 0.1f);
     juce::dsp::AudioBlock<float> block (buffer);
 
-    for (auto _ : state)
+    measure (state, (int) spec.maximumBlockSize, [&]
     {
         amp.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-
-    reportPerFrame (state, (int) spec.maximumBlockSize);
+    });
 }
 
 void BM_Eq (benchmark::State& state)
@@ -71,13 +84,11 @@ void BM_Eq (benchmark::State& state)
     auto buffer = noise (2, (int) spec.maximumBlockSize, 0.1f);
     juce::dsp::AudioBlock<float> block (buffer);
 
-    for (auto _ : state)
+    measure (state, (int) spec.maximumBlockSize, [&]
     {
         eq.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-
-    reportPerFrame (state, (int) spec.maximumBlockSize);
+    });
 }
 
 void BM_DuckerAndMix (benchmark::State& state)
@@ -96,7 +107,7 @@ void BM_DuckerAndMix (benchmark::State& state)
     auto dry = noise (2, n, 0.1f);
     auto side = noise (1, n, 0.5f);
 
-    for (auto _ : state)
+    measure (state, n, [&]
     {
         juce::dsp::AudioBlock<float> wetBlock (wet), dryBlock (dry), sideBlock (side);
         engine.updateTargets();
@@ -105,9 +116,7 @@ void BM_DuckerAndMix (benchmark::State& state)
         engine.applyMix (wetBlock, dryBlock);
         engine.applyOutputGain (wetBlock);
         benchmark::DoNotOptimize (wet.getReadPointer (0));
-    }
-
-    reportPerFrame (state, n);
+    });
 }
 
 void BM_Limiter (benchmark::State& state)
@@ -121,13 +130,11 @@ void BM_Limiter (benchmark::State& state)
     auto buffer = noise (2, (int) spec.maximumBlockSize, 1.5f);   // limits all the time
     juce::dsp::AudioBlock<float> block (buffer);
 
-    for (auto _ : state)
+    measure (state, (int) spec.maximumBlockSize, [&]
     {
         limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-
-    reportPerFrame (state, (int) spec.maximumBlockSize);
+    });
 }
 }
 

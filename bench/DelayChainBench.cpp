@@ -2,6 +2,7 @@
 #include <ctime>
 
 #include "core/ZentavoAudioProcessor.h"
+#include "engine/Zentavo_MainEngine.h"
 
 // The whole processor chain, stereo, with the delay at a fixed time or with its
 // time target moving every quarter second so the glide never settles.
@@ -64,3 +65,47 @@ static void BM_ChainGlidingDelay (benchmark::State& state) { runChain (state, tr
 
 BENCHMARK (BM_ChainStaticDelay)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_ChainGlidingDelay)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
+
+// Every stage on: the delay with feedback, the EQ with its bands away from
+// flat, the ducker keyed by a mono sidechain and the limiter.
+static void BM_ChainEveryStageOn (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    const double rate = (double) state.range (0);
+    const int block = (int) state.range (1);
+
+    ZentavoAudioProcessor processor;
+    auto& engine = processor.getMainEngine();
+    processor.delayParams.setParameter ("simpl_timel", 0.5f);
+    processor.delayParams.setParameter ("simpl_fb", 0.8f);
+
+    for (auto [id, value] : { std::pair { "eq_onoff", 1.0f }, { "eq_low_gain", 0.7f }, { "eq_mid_gain", 0.3f },
+                              { "eq_high_gain", 0.6f }, { "ducker_onoff", 1.0f }, { "ducker_sc", 1.0f },
+                              { "master_lim", 1.0f }, { "master_in", 0.8f } })
+        engine.parameterChanged (id, value);
+
+    processor.prepareToPlay (rate, block);
+
+    juce::AudioBuffer<float> buffer (3, block);
+    juce::MidiBuffer midi;
+    juce::Random random (1);
+    const auto cpuStart = threadCpuNanoseconds();
+
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 3; ++ch)
+        {
+            auto* d = buffer.getWritePointer (ch);
+            for (int i = 0; i < block; ++i)
+                d[i] = random.nextFloat() * 0.5f - 0.25f;
+        }
+
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    const auto frames = (double) state.iterations() * block;
+    state.counters["ns_per_frame"] = frames > 0.0 ? (threadCpuNanoseconds() - cpuStart) / frames : 0.0;
+}
+
+BENCHMARK (BM_ChainEveryStageOn)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });

@@ -1,32 +1,40 @@
 #pragma once
 
+#include "core/CurveTables.h"
+#include "engine/KsModSlots.h"
+
 #include <juce_core/juce_core.h>
+
 #include <atomic>
 
-// Parameter block of the amp/pan stage (minimal form: ID list and the two values).
+// Parameter block of the amp/pan stage: volume and pan with their modulation
+// slots. Written on the thread that sets a parameter, read once per block.
 class AmpParams
 {
 public:
-    void init()
-    {
-        ids = { "amp_vol", "amp_pan",
-                "amp_vol_modsrc1", "amp_vol_modsrc2", "amp_vol_moddep1", "amp_vol_moddep2",
-                "amp_pan_modsrc1", "amp_pan_modsrc2", "amp_pan_moddep1", "amp_pan_moddep2" };
-    }
+    AmpParams();
 
-    bool containsId (const juce::String& id) const { return ids.contains (id); }
-    const juce::StringArray& getIdList() const noexcept { return ids; }
+    // Fills the ID list and clears the modulation slots.
+    void init();
 
-    void setParameter (const juce::String& id, float v)
-    {
-        if (id == "amp_vol")
-            volume.exchange (v);
-        else if (id == "amp_pan")
-            pan.exchange (v);
-    }
+    const juce::StringArray& getIdList() const noexcept     { return ids; }
+    bool containsId (const juce::String& id) const          { return ids.contains (id); }
 
-    std::atomic<float> volume { 0.5f }, pan { 0.5f };
+    // Stores a value by its ID; an ID outside the list changes nothing.
+    void setParameter (const juce::String& id, float value);
+
+    // Recomputes the modulated flag of control 0 (volume) or 1 (pan).
+    void updateModulatedFlag (int control)                  { slots.updateModulatedFlag (control); }
+
+    std::atomic<float> volume { 0.5f };
+    std::atomic<float> pan { 0.5f };
+
+    // Controls: 0 volume, 1 pan.
+    KsModSlots<2> slots;
 
 private:
+    CurveTablesHandle curveTables;
     juce::StringArray ids;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmpParams)
 };

@@ -1,27 +1,40 @@
 #pragma once
 
+#include "core/CurveTables.h"
+#include "engine/KsModSlots.h"
+
 #include <juce_core/juce_core.h>
+
 #include <atomic>
 
-// Parameter block of the ducker (minimal form: ID list only).
+// Parameter block of the ducker: switches, sensitivity, attack and release
+// with their modulation slots. Written on the thread that sets a parameter,
+// read once per block.
 class DuckerParams
 {
 public:
-    void init()
-    {
-        ids = { "ducker_onoff", "ducker_sc", "ducker_sens", "ducker_atk", "ducker_rel" };
+    DuckerParams();
 
-        for (auto* control : { "ducker_sens", "ducker_atk", "ducker_rel" })
-            for (auto* kind : { "_modsrc", "_moddep" })
-                for (auto* n : { "1", "2" })
-                    ids.add (juce::String (control) + kind + n);
-    }
+    // Fills the ID list and clears the modulation slots.
+    void init();
 
-    bool containsId (const juce::String& id) const { return ids.contains (id); }
-    const juce::StringArray& getIdList() const noexcept { return ids; }
+    const juce::StringArray& getIdList() const noexcept     { return ids; }
+    bool containsId (const juce::String& id) const          { return ids.contains (id); }
 
-    void setParameter (const juce::String&, float) {}
+    // Stores a value by its ID; an ID outside the list changes nothing.
+    void setParameter (const juce::String& id, float value);
+
+    void updateModulatedFlag (int control)                  { slots.updateModulatedFlag (control); }
+
+    std::atomic<float> sensitivity { 0.5f }, attack { 0.5f }, release { 0.5f };
+    std::atomic<bool> on { false }, sidechain { false };
+
+    // Controls: 0 sensitivity, 1 attack, 2 release.
+    KsModSlots<3> slots;
 
 private:
+    CurveTablesHandle curveTables;
     juce::StringArray ids;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DuckerParams)
 };

@@ -1,26 +1,44 @@
 #pragma once
 
+#include "core/CurveTables.h"
+#include "engine/KsModSlots.h"
+
 #include <juce_core/juce_core.h>
+
 #include <atomic>
 
-// Parameter block of the 3-band EQ (minimal form: ID list only).
+// Parameter block of the 3-band EQ: the switch, three bands' frequency and
+// gain, and the modulation slots of the six knobs. Written on the thread that
+// sets a parameter, read once per block.
 class EqParams
 {
 public:
-    void init()
-    {
-        ids = { "eq_onoff", "eq_low_freq", "eq_low_gain", "eq_mid_freq", "eq_mid_gain", "eq_high_freq", "eq_high_gain" };
+    EqParams();
 
-        for (auto* control : { "eq_low_gain", "eq_mid_gain", "eq_high_gain", "eq_low_freq", "eq_mid_freq", "eq_high_freq" })
-            for (auto* suffix : { "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" })
-                ids.add (juce::String (control) + suffix);
-    }
+    // Fills the ID list and clears the modulation slots.
+    void init();
 
-    bool containsId (const juce::String& id) const { return ids.contains (id); }
-    const juce::StringArray& getIdList() const noexcept { return ids; }
+    const juce::StringArray& getIdList() const noexcept     { return ids; }
+    bool containsId (const juce::String& id) const          { return ids.contains (id); }
 
-    void setParameter (const juce::String&, float) {}
+    // Stores a value by its ID; an ID outside the list changes nothing.
+    void setParameter (const juce::String& id, float value);
+
+    void updateModulatedFlag (int control)                  { slots.updateModulatedFlag (control); }
+
+    // Normalised 0..1 knob values.
+    std::atomic<float> lowFreq { 0.5f }, lowGain { 0.5f };
+    std::atomic<float> midFreq { 0.5f }, midGain { 0.5f };
+    std::atomic<float> highFreq { 0.5f }, highGain { 0.5f };
+    std::atomic<bool> on { false };
+
+    // Controls: 0 low gain, 1 mid gain, 2 high gain, 3 low freq, 4 mid freq,
+    // 5 high freq.
+    KsModSlots<6> slots;
 
 private:
+    CurveTablesHandle curveTables;
     juce::StringArray ids;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqParams)
 };

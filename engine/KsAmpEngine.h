@@ -1,21 +1,38 @@
 #pragma once
 
-#include "engine/KsProcBase.h"
 #include "engine/AmpParams.h"
+#include "engine/KsProcBase.h"
 
-// Amp/pan stage (minimal form: passes audio through).
+#include <juce_dsp/juce_dsp.h>
+
+// Amp/pan stage: a smoothed volume on every channel and a smoothed
+// balance-style pan on the first two.
 class KsAmpEngine : public KsProcBase
 {
 public:
-    explicit KsAmpEngine (AmpParams& p) : params (&p) {}
+    explicit KsAmpEngine (AmpParams& params);
+    ~KsAmpEngine() override = default;
 
-    void prepare (const juce::dsp::ProcessSpec& s) override { spec = s; }
-    void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
     void reset() override {}
 
+    // Reads the block's volume and pan and sets the smoother targets.
+    void updateTargets();
+
+    // The engine's mod-signal block; kept for modulation, not read.
     juce::dsp::AudioBlock<float> modulationBlock;
 
+    float getVolumeGain() const noexcept  { return volume.getCurrentValue(); }
+    float getLeftGain() const noexcept    { return panLeft.getCurrentValue(); }
+    float getRightGain() const noexcept   { return panRight.getCurrentValue(); }
+
 private:
-    juce::dsp::ProcessSpec spec { 44100.0, 32, 2 };
-    AmpParams* params;
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> volume { 1.0f };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> panLeft { 0.0f };
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> panRight { 0.0f };
+    AmpParams* params = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KsAmpEngine)
 };

@@ -1,25 +1,54 @@
 #pragma once
 
-#include "engine/KsProcBase.h"
 #include "engine/DuckerParams.h"
+#include "engine/KsProcBase.h"
 
-// Ducker (minimal form: never ducks).
+#include <juce_dsp/juce_dsp.h>
+
+// Ducker: lowers the wet signal while a key (the dry input or the sidechain)
+// lies above the threshold.
 class KsDucker_Engine : public KsProcBase
 {
 public:
-    explicit KsDucker_Engine (DuckerParams& p) : params (&p) {}
+    explicit KsDucker_Engine (DuckerParams& params);
+    ~KsDucker_Engine() override = default;
 
-    void prepare (const juce::dsp::ProcessSpec& s) override { spec = s; }
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
     void reset() override {}
 
-    void processDucking (const juce::dsp::AudioBlock<float>& /*wet*/,
-                         const juce::dsp::AudioBlock<float>& /*dry*/,
-                         const juce::dsp::AudioBlock<float>& /*sidechain*/) noexcept {}
+    // Ducks the wet block in place. The key is the sidechain block when the
+    // sidechain switch is on, else the dry block; a key without channels is
+    // silence.
+    void processDucking (const juce::dsp::AudioBlock<float>& wet,
+                         const juce::dsp::AudioBlock<const float>& dry,
+                         const juce::dsp::AudioBlock<const float>& sidechain);
 
+    // The engine's mod-signal block; kept for modulation, not read.
     juce::dsp::AudioBlock<float> modulationBlock;
 
+    float getEnvelopeDb() const noexcept      { return envelopeDb; }
+    float getAttackTimeMs() const noexcept    { return attackTimeMs; }
+    float getReleaseTimeMs() const noexcept   { return releaseTimeMs; }
+
 private:
-    juce::dsp::ProcessSpec spec { 44100.0, 32, 2 };
-    DuckerParams* params;
+    void updateTimes();
+    void fillKey (const juce::dsp::AudioBlock<const float>& source, size_t start, size_t n) noexcept;
+
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    float sampleRate = 44100.0f;
+    float slope = 0.0f;
+    float keyGain = 0.0f;
+    float lastAttack = -1.0f;
+    float lastRelease = -1.0f;
+    float envelopeDb = 0.0f;
+    float attackCoef = 0.0f, releaseCoef = 0.0f;
+    float attackTimeMs = 100.0f, releaseTimeMs = 500.0f;
+
+    juce::HeapBlock<char> keyMemory;
+    juce::dsp::AudioBlock<float> keyBuffer;
+
+    DuckerParams* params = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KsDucker_Engine)
 };

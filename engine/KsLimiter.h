@@ -2,21 +2,82 @@
 
 #include "engine/KsProcBase.h"
 
-// Look-ahead limiter (minimal form: passes audio through, reports its look-ahead).
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+// One-pole envelope detector: a time constant at a sample rate.
+class EnvDetectorForLimiter
+{
+public:
+    EnvDetectorForLimiter (float timeSeconds, float sampleRate);
+    virtual ~EnvDetectorForLimiter() = default;
+
+    virtual void setTime (float seconds);
+    virtual float getTime() const noexcept             { return time; }
+    virtual void setSampleRate (float newSampleRate);
+    virtual float getSampleRate() const noexcept       { return sampleRate; }
+    virtual void updateCoefficient();
+
+    float getCoefficient() const noexcept              { return coefficient; }
+
+protected:
+    float sampleRate = 44100.0f;
+    float time = 0.001f;
+    float coefficient = 0.0f;
+};
+
+// Look-ahead peak limiter: delays the signal by the look-ahead and scales it
+// by a gain taken from the undelayed peak, held for the look-ahead and
+// smoothed with separate attack and release times.
 class KsLimiter : public KsProcBase
 {
 public:
-    void prepare (const juce::dsp::ProcessSpec& s) override { spec = s; }
-    void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
-    void reset() override {}
+    // Detector whose time is the time a step takes to reach 99 %.
+    class FastEnvelope : public EnvDetectorForLimiter
+    {
+    public:
+        FastEnvelope (float timeSeconds, float sampleRate);
+        void updateCoefficient() override;
+    };
 
-    void setCeiling (float) {}
-    void setAttack (float seconds) { lookAhead = (int) ((float) spec.sampleRate * seconds); }
-    void setRelease (float) {}
+    KsLimiter();
+    ~KsLimiter() override = default;
 
-    int getLookAheadSamples() const noexcept { return lookAhead; }
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const juce::dsp::ProcessContextReplacing<float>& context) override;
+    void reset() override;
+
+    void setCeiling (float dB);
+    void setAttack (float seconds);
+    void setRelease (float seconds);
+
+    int getLookAheadSamples() const noexcept   { return lookAhead; }
+    float getCeilingDb() const noexcept        { return ceilingDb; }
+    float getCeilingGain() const noexcept      { return ceilingGain; }
 
 private:
+    void processChunk (const juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
+    float largestRecentPeak() const noexcept;
+
     juce::dsp::ProcessSpec spec { 1000.0, 10, 2 };
-    int lookAhead = 1;
+    float ceilingDb = 0.0f;
+    float ceilingGain = 1.0f;
+    int lookAhead = 0;
+    int holdCounter = 0;
+    float heldPeak = 1.0f;
+    FastEnvelope attackDetector { 0.001f, 44100.0f };
+    FastEnvelope releaseDetector { 0.001f, 44100.0f };
+    float envelope = 1.0f;
+    static constexpr int ringMask = 1023;
+    int writeIndex = 0;
+
+    // The detector's recent peaks (at least the ceiling), for the hold.
+    std::array<float, 1024> peakHistory {};
+    int historyIndex = 0;
+
+    juce::HeapBlock<char> ringMemory, gainMemory, detectorMemory;
+    juce::dsp::AudioBlock<float> ring, gainSignal, detectorSignal;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KsLimiter)
 };

@@ -1,57 +1,54 @@
 #pragma once
 
-#include <cmath>
-
+#include "engine/DuckerParams.h"
 #include "engine/KsProcBase.h"
 #include "engine/KsDucker_Engine.h"
 #include "engine/MasterParams.h"
 
-// Master section: the input, dry, wet and output gains of the chain, with the
-// ducker inside (minimal form).
+#include <juce_dsp/juce_dsp.h>
+
+// Master section: the smoothed input, dry, wet and output gains of the chain,
+// with the ducker that acts on the wet signal before the mix.
 class KsMasterOutEngine : public KsProcBase
 {
 public:
-    KsMasterOutEngine (MasterParams& m, DuckerParams& d) : params (&m), ducker (d)
-    {
-        inputGain.setTargetValue (1.0f);
-        outputGain.setTargetValue (1.0f);
-    }
+    KsMasterOutEngine (MasterParams& masterParams, DuckerParams& duckerParams);
+    ~KsMasterOutEngine() override = default;
 
-    void prepare (const juce::dsp::ProcessSpec& s) override
-    {
-        spec = s;
-        const auto steps = (int) (s.sampleRate * 0.005f);
-
-        for (auto* g : { &inputGain, &dryGain, &wetGain, &outputGain })
-            g->reset (steps);
-
-        ducker.prepare (s);
-    }
-
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
     void reset() override {}
 
-    void updateTargets() noexcept
-    {
-        const auto gain = [] (float x)
-        {
-            const auto dB = 32.0f * x - 16.0f;
-            return dB > -100.0f ? std::pow (10.0f, dB / 20.0f) : 0.0f;
-        };
+    // Reads the master block and sets the four gain targets; once per block,
+    // before any gain is applied.
+    void updateTargets();
 
-        const auto mix = params->mix.load();
-        inputGain.setTargetValue (gain (params->input.load()));
-        dryGain.setTargetValue (1.0f - mix);
-        wetGain.setTargetValue (mix);
-        outputGain.setTargetValue (gain (params->output.load()));
-    }
+    // Multiplies the block by the input gain.
+    void applyInputGain (const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    // Scales wet and dry by their gains and adds dry channel c into wet
+    // channel c (for the channels and samples both blocks have).
+    void applyMix (const juce::dsp::AudioBlock<float>& wet, const juce::dsp::AudioBlock<float>& dry) noexcept;
+
+    // Multiplies the block by the output gain.
+    void applyOutputGain (const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    // Sets the mod-signal block of the section and of the ducker.
+    void setModulationBlock (const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    // The four gains of the chain, advanced per sample while they move.
+    Smoother inputGain { 1.0f }, dryGain { 0.5f }, wetGain { 0.5f }, outputGain { 1.0f };
+
+    // The engine's mod-signal block; kept for modulation, not read.
+    juce::dsp::AudioBlock<float> modulationBlock;
+
+    KsDucker_Engine ducker;
 
 private:
-    juce::dsp::ProcessSpec spec { 44100.0, 32, 2 };
-    MasterParams* params;
+    juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
+    MasterParams* params = nullptr;
 
-public:
-    juce::SmoothedValue<float> inputGain { 1.0f }, dryGain { 0.5f }, wetGain { 0.5f }, outputGain { 1.0f };
-    juce::dsp::AudioBlock<float> modulationBlock;
-    KsDucker_Engine ducker;
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KsMasterOutEngine)
 };

@@ -1,36 +1,39 @@
 #pragma once
 
+#include "core/CurveTables.h"
+#include "engine/KsModSlots.h"
+
 #include <juce_core/juce_core.h>
+
 #include <atomic>
 
-// Parameter block of the master section (minimal form: ID list and the three values).
+// Parameter block of the master section: input, mix and output with their
+// modulation slots. Written on the thread that sets a parameter, read once per
+// block.
 class MasterParams
 {
 public:
-    void init()
-    {
-        ids = { "master_in", "master_mix", "master_out" };
+    MasterParams();
 
-        for (auto* control : { "master_in", "master_mix", "master_out" })
-            for (auto* suffix : { "_modsrc1", "_modsrc2", "_moddep1", "_moddep2" })
-                ids.add (juce::String (control) + suffix);
-    }
+    // Fills the ID list and clears the modulation slots.
+    void init();
 
-    bool containsId (const juce::String& id) const { return ids.contains (id); }
-    const juce::StringArray& getIdList() const noexcept { return ids; }
+    const juce::StringArray& getIdList() const noexcept     { return ids; }
+    bool containsId (const juce::String& id) const          { return ids.contains (id); }
 
-    void setParameter (const juce::String& id, float v)
-    {
-        if (id == "master_in")
-            input.exchange (v);
-        else if (id == "master_mix")
-            mix.exchange (v);
-        else if (id == "master_out")
-            output.exchange (v);
-    }
+    // Stores a value by its ID; an ID outside the list changes nothing.
+    void setParameter (const juce::String& id, float value);
+
+    void updateModulatedFlag (int control)                  { slots.updateModulatedFlag (control); }
 
     std::atomic<float> input { 0.5f }, mix { 0.5f }, output { 0.5f };
 
+    // Controls: 0 input, 1 mix, 2 output.
+    KsModSlots<3> slots;
+
 private:
+    CurveTablesHandle curveTables;
     juce::StringArray ids;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterParams)
 };

@@ -22,6 +22,12 @@ Zentavo_MainEngine::Zentavo_MainEngine (DelayParams& delay, WsParams& ws,
     engines.push_back (std::move (amp));
     engines.push_back (std::move (eqStage));
 
+    for (int unit = 0; unit < 2; ++unit)
+    {
+        fxUnitParams[unit].init (unit);
+        fxUnitModParams[unit].init (unit);
+    }
+
     eqParams.init();
     wsParams.init();
     ampParams.init();
@@ -87,11 +93,13 @@ void Zentavo_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     for (auto& e : engines)
         e->prepare (spec);
 
+    // The ceiling comes first: the reset inside prepare rests the limiter's
+    // detector on it, so quiet signals pass at unity from the first block.
+    limiter.setCeiling (-0.1f);
     limiter.prepare (spec);
     limiter.setAttack (0.001f);
     lookAheadSamples = limiter.getLookAheadSamples();
     limiter.setRelease (0.01f);
-    limiter.setCeiling (-0.1f);
 
     masterOut.prepare (spec);
     masterOut.modulationBlock = modSignals;

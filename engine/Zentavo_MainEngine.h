@@ -14,6 +14,8 @@
 #include "engine/KsProcBase.h"
 #include "engine/AmpParams.h"
 #include "engine/EqParams.h"
+#include "engine/FxUnitModParams.h"
+#include "engine/FxUnitParams.h"
 #include "engine/MasterParams.h"
 #include "engine/DuckerParams.h"
 #include "engine/KsLimiter.h"
@@ -56,6 +58,8 @@ public:
     AmpParams& getAmpParams() noexcept       { return ampParams; }
     MasterParams& getMasterParams() noexcept { return masterParams; }
     DuckerParams& getDuckerParams() noexcept { return duckerParams; }
+    const FxUnitParams& getFxUnitParams (int unit) const noexcept       { return fxUnitParams[unit]; }
+    const FxUnitModParams& getFxUnitModParams (int unit) const noexcept { return fxUnitModParams[unit]; }
 
     //==============================================================================
     std::atomic<bool> latencyChanged { true };
@@ -93,6 +97,11 @@ private:
     KsAmpEngine* ampEngine = nullptr;
     Ks3BandEQ* eq = nullptr;
     std::vector<std::unique_ptr<KsProcBase>> engines;
+
+    // The FX units have no stage in the chain; their blocks keep their start
+    // values.
+    FxUnitParams fxUnitParams[2];
+    FxUnitModParams fxUnitModParams[2];
 
     DuckerParams duckerParams;
 

@@ -134,3 +134,42 @@ TEST (AudioThread, ProcessBlockAllocatesNothing)
 
     EXPECT_EQ (total, 0);
 }
+
+TEST (AudioThread, ChainStagesAllocateNothingWhileTheyMove)
+{
+    ZentavoAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 256);
+
+    juce::AudioBuffer<float> buffer (3, 256);
+    juce::MidiBuffer midi;
+    juce::Random random (5);
+    auto& engine = processor.getMainEngine();
+    engine.parameterChanged ("ducker_onoff", 1.0f);
+    engine.parameterChanged ("master_lim", 1.0f);
+
+    long total = 0;
+
+    for (int b = 0; b < 300; ++b)
+    {
+        // EQ bands gliding (coefficients rebuilt on the audio thread), the EQ
+        // and the ducker's key switching, amp, master and ducker times moving.
+        engine.parameterChanged ("eq_low_gain", random.nextFloat());
+        engine.parameterChanged ("eq_mid_freq", random.nextFloat());
+        engine.parameterChanged ("eq_high_gain", random.nextFloat());
+        engine.parameterChanged ("eq_onoff", (b / 20) % 2 == 0 ? 1.0f : 0.0f);
+        engine.parameterChanged ("ducker_sc", (b / 30) % 2 == 0 ? 1.0f : 0.0f);
+        engine.parameterChanged ("ducker_atk", random.nextFloat());
+        engine.parameterChanged ("amp_pan", random.nextFloat());
+        engine.parameterChanged ("master_mix", random.nextFloat());
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (c, i, random.nextFloat() - 0.5f);
+
+        CountAllocations counting;
+        processor.processBlock (buffer, midi);
+        total += countedAllocations.load();
+    }
+
+    EXPECT_EQ (total, 0);
+}

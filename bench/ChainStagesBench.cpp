@@ -1,0 +1,144 @@
+#include <benchmark/benchmark.h>
+#include <ctime>
+
+#include "engine/AmpParams.h"
+#include "engine/DuckerParams.h"
+#include "engine/EqParams.h"
+#include "engine/Ks3BandEQ.h"
+#include "engine/KsAmpEngine.h"
+#include "engine/KsLimiter.h"
+#include "engine/KsMasterOutEngine.h"
+#include "engine/MasterParams.h"
+
+// The chain's stages on their own, stereo, switched on and at rest.
+// Reported as nanoseconds of this thread's CPU time per sample frame.
+namespace
+{
+double threadCpuNanoseconds()
+{
+    timespec ts {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double) ts.tv_sec * 1.0e9 + (double) ts.tv_nsec;
+}
+
+// Measures the loop body per frame of the given block length.
+template <typename Body>
+void measure (benchmark::State& state, int block, Body&& body)
+{
+    const auto cpuStart = threadCpuNanoseconds();
+
+    for (auto _ : state)
+        body();
+
+    const auto frames = (double) state.iterations() * block;
+    state.counters["ns_per_frame"] = frames > 0.0 ? (threadCpuNanoseconds() - cpuStart) / frames : 0.0;
+}
+
+juce::AudioBuffer<float> noise (int channels, int numSamples, float level)
+{
+    juce::AudioBuffer<float> b (channels, numSamples);
+    juce::Random random (11);
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            b.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * level);
+
+    return b;
+}
+
+juce::dsp::ProcessSpec specFor (const benchmark::State& state)
+{
+    return { (double) state.range (0), (juce::uint32) state.range (1), 2 };
+}
+
+void BM_AmpPan (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    AmpParams params;
+    params.init();
+    params.setParameter ("amp_vol", 0.7f);
+    params.setParameter ("amp_pan", 0.3f);
+    KsAmpEngine amp (params);
+    amp.prepare (spec);
+    auto buffer = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    measure (state, (int) spec.maximumBlockSize, [&]
+    {
+        amp.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
+}
+
+void BM_Eq (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    EqParams params;
+    params.init();
+    params.setParameter ("eq_onoff", 1.0f);
+    params.setParameter ("eq_low_gain", 0.7f);
+    params.setParameter ("eq_mid_gain", 0.3f);
+    params.setParameter ("eq_high_gain", 0.6f);
+    Ks3BandEQ eq (params);
+    eq.prepare (spec);
+    auto buffer = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    measure (state, (int) spec.maximumBlockSize, [&]
+    {
+        eq.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
+}
+
+void BM_DuckerAndMix (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    MasterParams master;
+    DuckerParams ducker;
+    master.init();
+    ducker.init();
+    ducker.setParameter ("ducker_onoff", 1.0f);
+    ducker.setParameter ("ducker_sc", 1.0f);
+    KsMasterOutEngine engine (master, ducker);
+    engine.prepare (spec);
+    const auto n = (int) spec.maximumBlockSize;
+    auto wet = noise (2, n, 0.1f);
+    auto dry = noise (2, n, 0.1f);
+    auto side = noise (1, n, 0.5f);
+
+    measure (state, n, [&]
+    {
+        juce::dsp::AudioBlock<float> wetBlock (wet), dryBlock (dry), sideBlock (side);
+        engine.updateTargets();
+        engine.applyInputGain (wetBlock);
+        engine.ducker.processDucking (wetBlock, dryBlock, sideBlock);
+        engine.applyMix (wetBlock, dryBlock);
+        engine.applyOutputGain (wetBlock);
+        benchmark::DoNotOptimize (wet.getReadPointer (0));
+    });
+}
+
+void BM_Limiter (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    KsLimiter limiter;
+    limiter.setCeiling (-0.1f);
+    limiter.prepare (spec);
+    limiter.setAttack (0.001f);
+    limiter.setRelease (0.01f);
+    auto buffer = noise (2, (int) spec.maximumBlockSize, 1.5f);   // limits all the time
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    measure (state, (int) spec.maximumBlockSize, [&]
+    {
+        limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
+}
+}
+
+BENCHMARK (BM_AmpPan)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_Eq)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_DuckerAndMix)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_Limiter)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });

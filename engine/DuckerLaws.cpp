@@ -1,0 +1,63 @@
+#include "engine/DuckerLaws.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+
+namespace DuckerLaws
+{
+float slope() noexcept
+{
+    static const float r = (float) (1.0 - std::log (92.08) / std::log (101.0));
+    return r;
+}
+
+float keyGain (float sensitivity) noexcept
+{
+    const auto e = juce::dsp::FastMathApproximations::exp (std::log (20.0f) * sensitivity);
+    return 1.95f * (e - 1.0f) / 19.0f;
+}
+
+float attackTimeMs (float attack) noexcept
+{
+    return (std::pow (20.0f, attack) - 1.0f) / 19.0f * 497.0f + 3.0f;
+}
+
+float releaseTimeMs (float release) noexcept
+{
+    return (std::pow (20.0f, release) - 1.0f) / 19.0f * 1970.0f + 30.0f;
+}
+
+float timeCoefficient (float timeMs, float sampleRate) noexcept
+{
+    const auto samples = timeMs * sampleRate * 0.001f;
+
+    if (! (samples > 0.0f))
+        return 0.0f;   // no smoothing at all rather than a runaway coefficient
+
+    return std::exp (std::log (0.01f) / samples);
+}
+
+float keyLevelDb (float scaledKey) noexcept
+{
+    if (scaledKey > 0.0f)
+        return juce::jmax (20.0f * std::log10 (scaledKey), floorDb);
+
+    return floorDb;
+}
+
+float overThresholdDb (float levelDb) noexcept
+{
+    return juce::jmax (0.0f, levelDb - thresholdDb);
+}
+
+float gainReductionDb (float envelopeDb) noexcept
+{
+    return (slope() - 1.0f) * envelopeDb;
+}
+
+float reductionGain (float reductionDb) noexcept
+{
+    return reductionDb > floorDb ? std::pow (10.0f, reductionDb / 20.0f) : 0.0f;
+}
+}

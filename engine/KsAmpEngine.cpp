@@ -1,0 +1,54 @@
+#include "engine/KsAmpEngine.h"
+
+#include "engine/AmpLaws.h"
+#include "engine/KsGainRamp.h"
+
+KsAmpEngine::KsAmpEngine (AmpParams& p) : params (&p)
+{
+    volume.setTargetValue (AmpLaws::volumeGain (0.5f));
+}
+
+void KsAmpEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    spec = newSpec;
+    const auto steps = AmpLaws::rampSteps (spec.sampleRate);
+
+    for (auto* s : { &volume, &panLeft, &panRight })
+        KsGainRamp::setSteps (*s, steps);
+}
+
+void KsAmpEngine::updateTargets()
+{
+    volume.setTargetValue (AmpLaws::volumeGain (params->volume.load (std::memory_order_relaxed)));
+
+    const auto pan = AmpLaws::panGains (params->pan.load (std::memory_order_relaxed));
+    panLeft.setTargetValue (pan.left);
+    panRight.setTargetValue (pan.right);
+}
+
+void KsAmpEngine::process (const juce::dsp::ProcessContextReplacing<float>& context)
+{
+    updateTargets();
+
+    auto block = context.getOutputBlock();
+    const auto numChannels = block.getNumChannels();
+
+    KsGainRamp::apply (volume, block);
+
+    if (numChannels == 0)
+        return;
+
+    // The pan acts on the left and right channel only; a mono block takes the
+    // left gain alone.
+    if (numChannels == 2)
+    {
+        KsGainRamp::applyPair (panLeft, panRight, block);
+    }
+    else
+    {
+        KsGainRamp::apply (panLeft, block.getSingleChannelBlock (0));
+        // The right smoother still has to follow its target so that a later
+        // stereo block starts from where it should be.
+        panRight.skip ((int) block.getNumSamples());
+    }
+}

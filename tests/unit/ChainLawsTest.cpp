@@ -1,0 +1,219 @@
+#include "engine/AmpLaws.h"
+#include "engine/DuckerLaws.h"
+#include "engine/EqLaws.h"
+#include "engine/LimiterLaws.h"
+#include "engine/MasterLaws.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct VolumeCase { float volume; float dB; float gain; };
+
+TEST (AmpLaws, VolumeLawAtKeyPoints)
+{
+    const VolumeCase cases[] = {
+        { 0.0f,  -32.0f,     0.0251189f },
+        { 0.25f, -7.748535f, 0.4098012f },
+        { 0.5f,  0.0f,       1.0f },
+        { 1.0f,  16.0f,      6.3095734f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.volume);
+        EXPECT_NEAR (AmpLaws::volumeDb (c.volume), c.dB, 1.0e-4f);
+        EXPECT_NEAR (AmpLaws::volumeGain (c.volume), c.gain, c.gain * 1.0e-5f);
+    }
+}
+
+TEST (AmpLaws, VolumeLawIsContinuousAndRisingThroughTheMiddle)
+{
+    EXPECT_NEAR (AmpLaws::volumeDb (0.4999999f), AmpLaws::volumeDb (0.5f), 1.0e-3f);
+
+    auto previous = AmpLaws::volumeDb (0.0f);
+
+    for (int i = 1; i <= 100; ++i)
+    {
+        const auto dB = AmpLaws::volumeDb ((float) i / 100.0f);
+        EXPECT_GT (dB, previous) << i;
+        previous = dB;
+    }
+}
+
+struct PanCase { float pan; float left; float right; };
+
+TEST (AmpLaws, PanLaw)
+{
+    const PanCase cases[] = {
+        { 0.0f,  1.0f, 0.0f },
+        { 0.25f, 1.0f, 0.5f },
+        { 0.5f,  1.0f, 1.0f },
+        { 0.75f, 0.5f, 1.0f },
+        { 1.0f,  0.0f, 1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pan);
+        const auto g = AmpLaws::panGains (c.pan);
+        EXPECT_FLOAT_EQ (g.left, c.left);
+        EXPECT_FLOAT_EQ (g.right, c.right);
+    }
+}
+
+struct RampCase { double sampleRate; int amp; int master; int eqBlocks; int eqOnOff; };
+
+TEST (ChainLaws, RampLengths)
+{
+    const RampCase cases[] = {
+        { 44100.0, 132, 220, 17, 2205 },
+        { 48000.0, 144, 239, 19, 2400 },
+        { 96000.0, 288, 479, 38, 4800 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.sampleRate);
+        EXPECT_EQ (AmpLaws::rampSteps (c.sampleRate), c.amp);
+        EXPECT_EQ (MasterLaws::rampSteps (c.sampleRate), c.master);
+        EXPECT_EQ (EqLaws::smootherSteps (c.sampleRate), c.eqBlocks);
+        EXPECT_EQ (EqLaws::onOffRampSteps (c.sampleRate), c.eqOnOff);
+    }
+}
+
+TEST (MasterLaws, GainLawAndMix)
+{
+    EXPECT_FLOAT_EQ (MasterLaws::gainDb (0.0f), -16.0f);
+    EXPECT_FLOAT_EQ (MasterLaws::gainDb (0.5f), 0.0f);
+    EXPECT_FLOAT_EQ (MasterLaws::gainDb (1.0f), 16.0f);
+    EXPECT_NEAR (MasterLaws::gain (0.0f), 0.1584893f, 1.0e-6f);
+    EXPECT_FLOAT_EQ (MasterLaws::gain (0.5f), 1.0f);
+    EXPECT_NEAR (MasterLaws::gain (1.0f), 6.3095734f, 1.0e-5f);
+
+    for (auto mix : { 0.0f, 0.25f, 0.5f, 1.0f })
+    {
+        EXPECT_FLOAT_EQ (MasterLaws::dryGain (mix), 1.0f - mix);
+        EXPECT_FLOAT_EQ (MasterLaws::wetGain (mix), mix);
+    }
+}
+
+struct EqRangeCase { double sampleRate; float highTop; };
+
+TEST (EqLaws, HighBandTopFollowsTheSampleRate)
+{
+    const EqRangeCase cases[] = {
+        { 44100.0, 20000.0f },
+        { 32000.0, 15968.0f },
+        { 48000.0, 20000.0f },
+        { 22050.0, 11002.95f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (EqLaws::highBandTop (c.sampleRate), c.highTop, 0.01f) << c.sampleRate;
+}
+
+TEST (EqLaws, CentreFrequenciesAreGeometricMeans)
+{
+    using EqLaws::Band;
+    const auto top = EqLaws::highBandTop (44100.0);
+    EXPECT_NEAR (EqLaws::bandFrequency (0.5f, EqLaws::bandRange (Band::low, top)), 111.80f, 0.01f);
+    EXPECT_NEAR (EqLaws::bandFrequency (0.5f, EqLaws::bandRange (Band::mid, top)), 1100.0f, 0.05f);
+    EXPECT_NEAR (EqLaws::bandFrequency (0.5f, EqLaws::bandRange (Band::high, top)), std::sqrt (1500.0f * 20000.0f), 0.1f);
+
+    for (auto band : { Band::low, Band::mid, Band::high })
+    {
+        const auto range = EqLaws::bandRange (band, top);
+        EXPECT_NEAR (EqLaws::bandFrequency (0.0f, range), range.lower, range.lower * 1.0e-5f);
+        EXPECT_NEAR (EqLaws::bandFrequency (1.0f, range), range.upper, range.upper * 1.0e-5f);
+    }
+}
+
+TEST (EqLaws, GainSpansSixteenDbEachWay)
+{
+    EXPECT_FLOAT_EQ (EqLaws::gainDb (0.0f), -16.0f);
+    EXPECT_FLOAT_EQ (EqLaws::gainDb (0.5f), 0.0f);
+    EXPECT_FLOAT_EQ (EqLaws::gainDb (1.0f), 16.0f);
+    EXPECT_FLOAT_EQ (EqLaws::gainFactor (0.5f), 1.0f);
+}
+
+TEST (EqLaws, BandsAboveNyquistArePulledBelowIt)
+{
+    // At 8000 Hz the mid band reaches 5500 Hz, past Nyquist.
+    const auto c = EqLaws::bandCoefficients (EqLaws::Band::mid, 8000.0, 5500.0f, EqLaws::gainFactor (1.0f));
+
+    for (auto v : c)
+        EXPECT_TRUE (std::isfinite (v));
+
+}
+
+TEST (DuckerLaws, KeyGainAndTimes)
+{
+    EXPECT_FLOAT_EQ (DuckerLaws::keyGain (0.0f), 0.0f);
+    EXPECT_NEAR (DuckerLaws::keyGain (1.0f), 1.95f, 0.01f);
+    EXPECT_NEAR (DuckerLaws::slope(), 0.0200347f, 1.0e-6f);
+
+    EXPECT_FLOAT_EQ (DuckerLaws::attackTimeMs (0.0f), 3.0f);
+    EXPECT_NEAR (DuckerLaws::attackTimeMs (1.0f), 500.0f, 1.0e-3f);
+    EXPECT_FLOAT_EQ (DuckerLaws::releaseTimeMs (0.0f), 30.0f);
+    EXPECT_NEAR (DuckerLaws::releaseTimeMs (1.0f), 2000.0f, 1.0e-2f);
+}
+
+TEST (DuckerLaws, TimeCoefficientReachesNinetyNinePercent)
+{
+    const auto c = DuckerLaws::timeCoefficient (10.0f, 48000.0f);   // 480 samples
+    EXPECT_NEAR (std::pow ((double) c, 480.0), 0.01, 1.0e-4);
+    EXPECT_EQ (DuckerLaws::timeCoefficient (10.0f, 0.0f), 0.0f);
+}
+
+struct StaticCurveCase { float keyDb; float reductionDb; };
+
+TEST (DuckerLaws, StaticCurve)
+{
+    // At rest the envelope equals the level above threshold.
+    const StaticCurveCase cases[] = {
+        { -100.0f, 0.0f },
+        { -60.0f,  0.0f },
+        { -40.0f,  0.0f },
+        { -30.0f,  -9.7997f },
+        { -20.0f,  -19.5993f },
+        { 0.0f,    -39.1986f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.keyDb);
+        const auto level = DuckerLaws::keyLevelDb (std::pow (10.0f, c.keyDb / 20.0f));
+        const auto reduction = DuckerLaws::gainReductionDb (DuckerLaws::overThresholdDb (level));
+        EXPECT_NEAR (reduction, c.reductionDb, 1.0e-3f);
+    }
+
+    EXPECT_EQ (DuckerLaws::keyLevelDb (0.0f), -100.0f);
+    EXPECT_EQ (DuckerLaws::keyLevelDb (1.0e-9f), -100.0f);
+}
+
+struct LookAheadCase { float sampleRate; int samples; };
+
+TEST (LimiterLaws, LookAheadIsOneMillisecondTruncated)
+{
+    const LookAheadCase cases[] = {
+        { 44100.0f, 44 }, { 48000.0f, 48 }, { 88200.0f, 88 }, { 96000.0f, 96 },
+        { 1000.0f, 1 }, { 500.0f, 0 }, { 192000.0f, 192 },
+        { 4.0e6f, LimiterLaws::ringSize - 1 },   // never as long as the ring
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (LimiterLaws::lookAheadSamples (c.sampleRate, 0.001f), c.samples) << c.sampleRate;
+}
+
+TEST (LimiterLaws, CeilingAndCoefficient)
+{
+    EXPECT_NEAR (LimiterLaws::ceilingGain (-0.1f), 0.988553f, 1.0e-6f);
+    EXPECT_EQ (LimiterLaws::ceilingGain (-100.0f), 0.0f);
+
+    const auto c = LimiterLaws::envelopeCoefficient (0.001f, 48000.0f);
+    EXPECT_NEAR (std::pow ((double) c, 48.0), 0.01, 1.0e-4);
+}
+}

@@ -1,0 +1,174 @@
+#include "engine/AmpLaws.h"
+#include "engine/AmpParams.h"
+#include "engine/KsAmpEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class AmpEngineTest : public ::testing::Test
+{
+protected:
+    static constexpr double sampleRate = 44100.0;
+    static constexpr int blockSize = 256;
+
+    AmpParams params;
+    KsAmpEngine amp { params };
+    juce::AudioBuffer<float> buffer { 2, blockSize };
+
+    AmpEngineTest()
+    {
+        params.init();
+        amp.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    }
+
+    void fill (juce::AudioBuffer<float>& b, float left, float right)
+    {
+        for (int i = 0; i < b.getNumSamples(); ++i)
+        {
+            b.setSample (0, i, left);
+
+            if (b.getNumChannels() > 1)
+                b.setSample (1, i, right);
+        }
+    }
+
+    void run (juce::AudioBuffer<float>& b)
+    {
+        juce::dsp::AudioBlock<float> block (b);
+        amp.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    // Lets the start-up pan fade and any ramp finish.
+    void settle()
+    {
+        juce::AudioBuffer<float> scratch (2, blockSize);
+        run (scratch);
+    }
+};
+
+TEST_F (AmpEngineTest, FadesInOverThreeMillisecondsAfterConstruction)
+{
+    fill (buffer, 1.0f, 1.0f);
+    run (buffer);
+
+    const auto steps = AmpLaws::rampSteps (sampleRate);
+    EXPECT_NEAR (buffer.getSample (0, 0), 1.0f / (float) steps, 1.0e-6f);
+    EXPECT_LT (buffer.getSample (1, steps / 2), 0.51f);
+    EXPECT_FLOAT_EQ (buffer.getSample (0, steps - 1), 1.0f);
+    EXPECT_FLOAT_EQ (buffer.getSample (1, blockSize - 1), 1.0f);
+}
+
+TEST_F (AmpEngineTest, CentredDefaultsLeaveTheBlockUnchanged)
+{
+    settle();
+    juce::Random random (7);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+
+    juce::AudioBuffer<float> original (buffer);
+    run (buffer);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), original.getSample (ch, i));
+}
+
+struct LevelCase { float volume; float pan; float left; float right; };
+
+TEST_F (AmpEngineTest, VolumeAndPanAtRest)
+{
+    const LevelCase cases[] = {
+        { 0.5f, 0.0f,  1.0f, 0.0f },
+        { 0.5f, 0.25f, 1.0f, 0.5f },
+        { 0.5f, 0.75f, 0.5f, 1.0f },
+        { 0.5f, 1.0f,  0.0f, 1.0f },
+        { 0.0f, 0.5f,  0.0251189f, 0.0251189f },
+        { 0.25f, 0.5f, 0.4098012f, 0.4098012f },
+        { 1.0f, 0.25f, 6.3095734f, 3.1547867f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "volume " << c.volume << " pan " << c.pan);
+        params.setParameter ("amp_vol", c.volume);
+        params.setParameter ("amp_pan", c.pan);
+        settle();
+
+        fill (buffer, 1.0f, 1.0f);
+        run (buffer);
+        EXPECT_NEAR (buffer.getSample (0, 10), c.left, 1.0e-5f);
+        EXPECT_NEAR (buffer.getSample (1, 10), c.right, 1.0e-5f);
+    }
+}
+
+TEST_F (AmpEngineTest, MonoBlockTakesVolumeAndLeftGainOnly)
+{
+    params.setParameter ("amp_vol", 1.0f);
+    params.setParameter ("amp_pan", 0.75f);
+    settle();
+
+    juce::AudioBuffer<float> mono (1, blockSize);
+    fill (mono, 1.0f, 0.0f);
+    run (mono);
+    EXPECT_NEAR (mono.getSample (0, 100), 6.3095734f * 0.5f, 1.0e-5f);
+}
+
+TEST_F (AmpEngineTest, ChangesRampLinearlyOverThreeMilliseconds)
+{
+    settle();
+    params.setParameter ("amp_vol", 1.0f);
+    params.setParameter ("amp_pan", 0.25f);
+
+    fill (buffer, 1.0f, 1.0f);
+    run (buffer);
+
+    const auto steps = AmpLaws::rampSteps (sampleRate);
+    ASSERT_EQ (steps, 132);
+    const auto target = AmpLaws::volumeGain (1.0f);
+
+    for (int i : { 0, 31, 65, 100, 130 })
+    {
+        const auto fraction = (float) (i + 1) / (float) steps;
+        const auto volume = 1.0f + (target - 1.0f) * fraction;
+        const auto right = 1.0f - 0.5f * fraction;
+        EXPECT_NEAR (buffer.getSample (0, i), volume, 1.0e-4f) << i;
+        EXPECT_NEAR (buffer.getSample (1, i), volume * right, 1.0e-4f) << i;
+    }
+
+    EXPECT_FLOAT_EQ (buffer.getSample (0, steps - 1), target);
+    EXPECT_FLOAT_EQ (buffer.getSample (1, steps - 1), target * 0.5f);
+    EXPECT_FLOAT_EQ (buffer.getSample (1, blockSize - 1), target * 0.5f);
+}
+
+TEST (AmpParams, StoresSlotsWithoutTouchingTheSound)
+{
+    AmpParams params;
+    params.init();
+    ASSERT_EQ (params.getIdList().size(), 10);
+    EXPECT_EQ (params.getIdList()[0], "amp_vol");
+    EXPECT_EQ (params.getIdList()[5], "amp_vol_moddep2");
+    EXPECT_EQ (params.getIdList()[9], "amp_pan_moddep2");
+
+    params.setParameter ("amp_pan_modsrc2", 3.9f);
+    EXPECT_EQ (params.slots.sources[3].load(), 3);
+    EXPECT_FALSE (params.slots.modulated[1].load());
+
+    params.setParameter ("amp_pan_moddep2", -0.5f);
+    EXPECT_NEAR (params.slots.depths[3].load(), -0.406f, 1.0e-3f);
+    EXPECT_TRUE (params.slots.modulated[1].load());
+    EXPECT_FALSE (params.slots.modulated[0].load());
+
+    params.setParameter ("amp_pan_modsrc2", 0.0f);
+    EXPECT_FALSE (params.slots.modulated[1].load());
+
+    EXPECT_FLOAT_EQ (params.volume.load(), 0.5f);
+    EXPECT_FLOAT_EQ (params.pan.load(), 0.5f);
+
+    params.setParameter ("amp_volume", 0.9f);   // not an ID of the block
+    EXPECT_FLOAT_EQ (params.volume.load(), 0.5f);
+    EXPECT_FALSE (params.containsId ("eq_onoff"));
+}
+}

@@ -117,7 +117,7 @@ namespace
             std::vector<juce::Image> pics;
             for (int source = 1; source <= 4; ++source)
                 pics.push_back (slot (source, 0.6, true));
-            rows.push_back (row (pics, "units 1-4 in the in/out strip's colours"));
+            rows.push_back (row (pics, "in/out strip colours"));
         }
         {
             std::vector<juce::Image> pics;
@@ -164,14 +164,14 @@ namespace
             for (double v : { 0.0, 0.3, 0.5, 0.7, 1.0 })
                 pics.push_back (familyKnob<KsCLAF_ModKnob> (v, "2", true));
             pics.push_back (familyKnob<KsCLAF_ModKnob> (0.7, "2", false));
-            rows.push_back (row (pics, "KsCLAF_ModKnob (delay pages) at 0 .. 1, disabled"));
+            rows.push_back (row (pics, "KsCLAF_ModKnob (delay pages)"));
         }
         {
             std::vector<juce::Image> pics;
             for (double v : { 0.0, 0.3, 0.5, 0.7, 1.0 })
                 pics.push_back (familyKnob<KsCLAF_ModKnob2> (v, "2", true));
             pics.push_back (familyKnob<KsCLAF_ModKnob2> (0.7, "2", false));
-            rows.push_back (row (pics, "KsCLAF_ModKnob2 (held, never applied) at 0 .. 1, disabled"));
+            rows.push_back (row (pics, "KsCLAF_ModKnob2 (never applied)"));
         }
         return column (rows);
     }
@@ -210,7 +210,7 @@ namespace
             pics.push_back (numbBox ("Pitch Rnd", 0.505, 110, 60, 3));
             pics.push_back (numbBox ("Diffuse", 0.35, 110, 60, 6));
             pics.push_back (numbBox ("Density", 0.8, 110, 60));
-            rows.push_back (row (pics, "by name and value; bars for Grain Len, Pitch Rnd, Diffuse"));
+            rows.push_back (row (pics, "by name and value"));
         }
         {
             std::vector<juce::Image> pics;
@@ -218,7 +218,7 @@ namespace
             pics.push_back (numbBox ("Grain Len", 0.4, 80, 60, 1));
             pics.push_back (numbBox ("Grain Len", 0.4, 100, 40, 1));
             pics.push_back (numbBox ("Grain Len", 0.4, 50, 100, 1));
-            rows.push_back (row (pics, "layouts 60x90, 80x60, 100x40 (slots overflow), 50x100 (no slider)"));
+            rows.push_back (row (pics, "60x90, 80x60, 100x40, 50x100"));
         }
         return column (rows);
     }

@@ -7,6 +7,7 @@ std::vector<GalleryPage> getGalleryPages()
 {
     std::vector<GalleryPage> pages;
     addBaseLookPages (pages);
+    addKnobLookPages (pages);
     return pages;
 }
 

@@ -1,0 +1,41 @@
+#include "engine/OnePoleFilter.h"
+
+#include <cmath>
+
+OnePoleFilter::OnePoleFilter (float sampleRateToUse, float cutoffHz) noexcept
+    : cutoff (cutoffHz)
+{
+    setSampleRate (sampleRateToUse);
+    coefficient = computeCoefficient (cutoff, sampleRate);
+}
+
+void OnePoleFilter::setSampleRate (double newRate) noexcept
+{
+    // Also catches NaN: the comparison fails and the floor wins.
+    sampleRate = newRate >= 1000.0 ? (float) newRate : 1000.0f;
+    inverseSampleRate = 1.0f / sampleRate;
+}
+
+void OnePoleFilter::prepare (const juce::dsp::ProcessSpec& spec) noexcept
+{
+    setSampleRate (spec.sampleRate);
+    coefficient = computeCoefficient (cutoff, sampleRate);
+}
+
+void OnePoleFilter::setCutoff (float cutoffHz) noexcept
+{
+    cutoff = cutoffHz;
+    coefficient = computeCoefficient (cutoff, sampleRate);
+}
+
+float OnePoleFilter::computeCoefficient (float cutoffHz, float sampleRateHz) noexcept
+{
+    const auto g = std::tan (juce::MathConstants<float>::pi * cutoffHz / sampleRateHz);
+
+    // At or beyond Nyquist the tangent blows up or turns negative; the limit of
+    // g / (1 + g) there is 1 (low-pass passes everything).
+    if (! std::isfinite (g) || g < 0.0f)
+        return 1.0f;
+
+    return g / (1.0f + g);
+}

@@ -8,6 +8,7 @@ std::vector<GalleryPage> getGalleryPages()
     std::vector<GalleryPage> pages;
     addBaseLookPages (pages);
     addWidgetLookPages (pages);
+    addKnobLookPages (pages);
     return pages;
 }
 

@@ -21,6 +21,7 @@ std::vector<GalleryPage> getGalleryPages();
 
 void addBaseLookPages (std::vector<GalleryPage>& pages);
 void addWidgetLookPages (std::vector<GalleryPage>& pages);
+void addKnobLookPages (std::vector<GalleryPage>& pages);
 
 // Colours the editor gives the shared base look, so pictures show the dialogs,
 // menus and bubbles as the editor shows them.

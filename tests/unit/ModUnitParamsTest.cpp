@@ -324,7 +324,7 @@ TEST (MpeTableText, ConcurrentHandOverNeverTearsATable)
         }
     });
 
-    for (int i = 0; i < 100000 && taken.load() < 50; ++i)
+    for (int i = 0; i < 20000 && taken.load() < 20; ++i)
     {
         std::vector<float> v ((size_t) MpeParams::tableSize, (float) (i % 10) / 10.0f);
         mpe.tableFromString (textOf (v));

@@ -1,8 +1,7 @@
 #include "core/KsParamBase.h"
-#include "core/ZentavoAudioProcessor.h"
 
-KsParamBase::KsParamBase (ZentavoAudioProcessor& processor)
-    : KsValueTreeHandler (static_cast<juce::AudioProcessor&> (processor))
+KsParamBase::KsParamBase (juce::AudioProcessor& processor)
+    : KsValueTreeHandler (processor)
 {
     modRandom.setSeedRandomly();
     valueRandom.setSeedRandomly();

@@ -2,7 +2,6 @@
 
 #include "core/KsValueTreeHandler.h"
 
-class ZentavoAudioProcessor;
 
 // The processor's parameter layer: creates the host parameters from the table,
 // offers row-indexed access, initialise and the editor's option values. The
@@ -12,7 +11,7 @@ class KsParamBase : public KsValueTreeHandler,
                     public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    explicit KsParamBase (ZentavoAudioProcessor& processor);
+    explicit KsParamBase (juce::AudioProcessor& processor);
     ~KsParamBase() override;
 
     juce::AudioProcessorValueTreeState& getValueTreeState() override { return parameterState; }

@@ -25,7 +25,7 @@ void sanitiseAndClip (float* samples, int numSamples)
 
 ZentavoAudioProcessor::ZentavoAudioProcessor()
     : juce::AudioProcessor (makeBuses()),
-      KsParamBase (*this)
+      KsParamBase (static_cast<juce::AudioProcessor&> (*this))
 {
     loadingValue = 0;
 

@@ -118,9 +118,9 @@ bool prepare (juce::AudioPluginInstance& plugin, double sampleRate, int blockSiz
                                                               : juce::AudioChannelSet::disabled();
     if (layout.outputBuses.size() > 0)
         layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+    // A host stops processing before it changes the layout or the rate.
+    plugin.releaseResources();
     plugin.setBusesLayout (layout);
-
-    plugin.setRateAndBufferSizeDetails (sampleRate, blockSize);
     plugin.prepareToPlay (sampleRate, blockSize);
     return true;
 }

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds one configuration: tools/build.sh <build-dir> [Release|Debug] [sanitize]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=${1:-build/release}
+type=${2:-Release}
+sanitize=OFF
+[ "${3:-}" = "sanitize" ] && sanitize=ON
+
+export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
+jobs=$(nproc)
+
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DZENTAVO_SANITIZE="$sanitize" >/dev/null
+cmake --build "$dir" -j"$jobs"

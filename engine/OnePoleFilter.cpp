@@ -2,29 +2,40 @@
 
 #include <cmath>
 
-OnePoleFilter::OnePoleFilter (float initialSampleRate, float initialCutoff)
-    : sampleRate (juce::jmax (1000.0f, initialSampleRate)),
-      inverseSampleRate (1.0f / sampleRate),
-      cutoff (initialCutoff)
+OnePoleFilter::OnePoleFilter (float sampleRateToUse, float cutoffHz) noexcept
+    : cutoff (cutoffHz)
 {
-    updateCoefficient();
+    setSampleRate (sampleRateToUse);
+    coefficient = computeCoefficient (cutoff, sampleRate);
 }
 
-void OnePoleFilter::prepare (const juce::dsp::ProcessSpec& spec)
+void OnePoleFilter::setSampleRate (double newRate) noexcept
 {
-    sampleRate = juce::jmax (1000.0f, (float) spec.sampleRate);
+    // Also catches NaN: the comparison fails and the floor wins.
+    sampleRate = newRate >= 1000.0 ? (float) newRate : 1000.0f;
     inverseSampleRate = 1.0f / sampleRate;
-    updateCoefficient();
 }
 
-void OnePoleFilter::setCutoff (float newCutoff)
+void OnePoleFilter::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
-    cutoff = newCutoff;
-    updateCoefficient();
+    setSampleRate (spec.sampleRate);
+    coefficient = computeCoefficient (cutoff, sampleRate);
 }
 
-void OnePoleFilter::updateCoefficient() noexcept
+void OnePoleFilter::setCutoff (float cutoffHz) noexcept
 {
-    const float g = std::tan (juce::MathConstants<float>::pi * cutoff * inverseSampleRate);
-    coefficient = g / (1.0f + g);
+    cutoff = cutoffHz;
+    coefficient = computeCoefficient (cutoff, sampleRate);
+}
+
+float OnePoleFilter::computeCoefficient (float cutoffHz, float sampleRateHz) noexcept
+{
+    const auto g = std::tan (juce::MathConstants<float>::pi * cutoffHz / sampleRateHz);
+
+    // At or beyond Nyquist the tangent blows up or turns negative; the limit of
+    // g / (1 + g) there is 1 (low-pass passes everything).
+    if (! std::isfinite (g) || g < 0.0f)
+        return 1.0f;
+
+    return g / (1.0f + g);
 }

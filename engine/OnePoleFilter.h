@@ -2,35 +2,45 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// One-pole filter in topology-preserving form; one object gives both the
-// low-pass and the high-pass output, per channel (two channels).
+// Topology-preserving one-pole filter giving both a low-pass and a high-pass
+// output from one state per channel. The owner picks the output it needs.
 class OnePoleFilter
 {
 public:
-    OnePoleFilter (float initialSampleRate, float initialCutoff);
+    OnePoleFilter (float sampleRateToUse, float cutoffHz) noexcept;
 
-    void prepare (const juce::dsp::ProcessSpec& spec);
-    void setCutoff (float newCutoff);
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+    void setCutoff (float cutoffHz) noexcept;
+    void reset() noexcept { state[0] = state[1] = 0.0f; }
 
-    // One sample of channel c; returns the low-pass output (high-pass = x - low).
-    float processLowPass (int channel, float x) noexcept
+    // Returns the low-pass output; the high-pass output is x minus this value.
+    inline float processLowPass (int channel, float x) noexcept
     {
-        const float v = (x - state[channel]) * coefficient;
-        const float low = v + state[channel];
-        state[channel] = low + v;
+        auto& s = state[channel];
+        const auto v = (x - s) * coefficient;
+        const auto low = v + s;
+        s = low + v;
         return low;
     }
 
-    float processHighPass (int channel, float x) noexcept     { return x - processLowPass (channel, x); }
+    inline float processHighPass (int channel, float x) noexcept
+    {
+        return x - processLowPass (channel, x);
+    }
 
-    void reset() noexcept                                     { state[0] = state[1] = 0.0f; }
+    float getCutoff() const noexcept       { return cutoff; }
+    float getSampleRate() const noexcept   { return sampleRate; }
+    float getCoefficient() const noexcept  { return coefficient; }
+    float getState (int channel) const noexcept { return state[channel]; }
 
-    float sampleRate;
-    float inverseSampleRate;
-    float state[2] {};
-    float coefficient = 0.0f;
-    float cutoff;
+    static float computeCoefficient (float cutoffHz, float sampleRateHz) noexcept;
 
 private:
-    void updateCoefficient() noexcept;
+    void setSampleRate (double newRate) noexcept;
+
+    float sampleRate = 1000.0f;
+    float inverseSampleRate = 1.0f / 1000.0f;
+    float state[2] {};
+    float coefficient = 0.0f;
+    float cutoff = 1000.0f;
 };

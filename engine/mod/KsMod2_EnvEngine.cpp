@@ -119,8 +119,8 @@ void KsMod2_EnvEngine::reset()
 {
     scratch.clear();
     envelope = 0.0f;
-    highPass.state[0] = highPass.state[1] = 0.0f;
-    lowPass.state[0] = lowPass.state[1] = 0.0f;
+    highPass.reset();
+    lowPass.reset();
 }
 
 void KsMod2_EnvEngine::rebuildTables()
@@ -231,38 +231,14 @@ void KsMod2_EnvEngine::renderChunk (float* out, const juce::dsp::AudioBlock<floa
     if (filled < n)
         juce::FloatVectorOperations::clear (detector + filled, n - filled);
 
-    {
-        float s = highPass.state[0];
-        const float g = highPass.coefficient;
+    for (int i = 0; i < n; ++i)
+        detector[i] = lowPass.processLowPass (0, highPass.processHighPass (0, detector[i]));
 
-        for (int i = 0; i < n; ++i)
-        {
-            const float x = detector[i];
-            const float v = (x - s) * g;
-            detector[i] = x - (s + v);
-            s += 2.0f * v;
-        }
-
-        highPass.state[0] = s;
-    }
-
-    {
-        float s = lowPass.state[0];
-        const float g = lowPass.coefficient;
-
-        for (int i = 0; i < n; ++i)
-        {
-            const float v = (detector[i] - s) * g;
-            const float y = v + s;
-            s = y + v;
-            detector[i] = y;
-        }
-
-        lowPass.state[0] = s;
-    }
-
-    for (auto* s : { &highPass.state[0], &highPass.state[1], &lowPass.state[0], &lowPass.state[1] })
-        flushDenormal (*s);
+    // Only the first channel of each filter runs; a state that has decayed to
+    // almost nothing is cleared.
+    for (auto* filter : { &highPass, &lowPass })
+        if (std::abs (filter->getState (0)) <= 0.00000001f && std::abs (filter->getState (1)) <= 0.00000001f)
+            filter->reset();
 
     juce::FloatVectorOperations::abs (rectified, detector, n);
     delayLine.process (rectified, n);

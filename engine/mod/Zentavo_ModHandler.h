@@ -3,11 +3,13 @@
 #include "engine/mod/Zentavo_ModUnitEngine.h"
 #include "engine/mod/KsMod2_MacroEngine.h"
 
+#include "engine/KsProcBase.h"
+
 #include <atomic>
 
 // The instance's modulation sources: four units and the macro engine. Owned by
 // the main engine, prepared with it and given the host tempo while it plays.
-class Zentavo_ModHandler : public juce::dsp::ProcessorBase
+class Zentavo_ModHandler : public KsProcBase
 {
 public:
     static constexpr int numUnits = 4;

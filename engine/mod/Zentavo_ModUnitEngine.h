@@ -6,11 +6,13 @@
 #include "engine/mod/KsMod_MpeEngine.h"
 #include "engine/mod/KsMod_SahEngine.h"
 
+#include "engine/KsProcBase.h"
+
 #include <memory>
 #include <vector>
 
 // One modulation unit: one engine of every kind, each on the unit's own block.
-class Zentavo_ModUnitEngine : public juce::dsp::ProcessorBase
+class Zentavo_ModUnitEngine : public KsProcBase
 {
 public:
     static constexpr int numEngines = 5;

@@ -203,12 +203,12 @@ TEST_F (EnvFixture, FilterCutoffsFollowTheirControls)
     params.lowPass = 0.5f;
     run (sine (2, 480 * 30, 0.0f));   // the controls move one step a block
 
-    EXPECT_NEAR (engine->getHighPass().cutoff, 141.42f, 0.05f);
-    EXPECT_NEAR (engine->getLowPass().cutoff, 1224.7f, 0.5f);
+    EXPECT_NEAR (engine->getHighPass().getCutoff(), 141.42f, 0.05f);
+    EXPECT_NEAR (engine->getLowPass().getCutoff(), 1224.7f, 0.5f);
 
     // A prepare measures the low-pass control from 200 Hz.
     engine->prepare (ModTest::specOf (rate, 480, 2));
-    EXPECT_NEAR (engine->getLowPass().cutoff, 1732.1f, 0.5f);
+    EXPECT_NEAR (engine->getLowPass().getCutoff(), 1732.1f, 0.5f);
 }
 
 TEST_F (EnvFixture, DelayMovesOverFourBlocks)

@@ -250,6 +250,7 @@ void ZentavoAudioProcessor::timerCallback (int timerID)
     stopTimer (timerID);
     switch (timerID)
     {
+        case 6: applyPendingState(); break;
         case 9: restoreWindowOpen = false; break;
         default: break;
     }
@@ -274,6 +275,16 @@ void ZentavoAudioProcessor::setStepLfoValues (int unit, int v, float x)
 //==============================================================================
 void ZentavoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    {
+        // A state that is still waiting to be applied is the instance's state.
+        const juce::ScopedLock sl (pendingStateLock);
+        if (pendingState != nullptr)
+        {
+            copyXmlToBinary (*pendingState, destData);
+            return;
+        }
+    }
+
     juce::XmlElement xml ("DIZERIDAZAZ");
     for (int row = 0; row < ParameterTable::numRows; ++row)
         xml.setAttribute (rowIds[row], getParameterByIndex (row));
@@ -286,6 +297,26 @@ void ZentavoAudioProcessor::setStateInformation (const void* data, int sizeInByt
     if (xml == nullptr || ! xml->hasTagName ("DIZERIDAZAZ"))
         return;
 
+    // Hosts call this from any thread; the parameter tree is applied on the
+    // message thread.
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        pendingState = std::move (xml);
+    }
+    statePending = true;
+    startTimer (6, 30);
+}
+
+void ZentavoAudioProcessor::applyPendingState()
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    {
+        const juce::ScopedLock sl (pendingStateLock);
+        xml = std::move (pendingState);
+    }
+    if (xml == nullptr)
+        return;
+
     applyingState = true;
     for (int row = 0; row < ParameterTable::numRows; ++row)
         if (xml->hasAttribute (rowIds[row]))
@@ -295,6 +326,7 @@ void ZentavoAudioProcessor::setStateInformation (const void* data, int sizeInByt
                 setParameterByIndex (row, v);
         }
     applyingState = false;
+    statePending = false;
 }
 
 //==============================================================================

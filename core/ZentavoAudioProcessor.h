@@ -90,6 +90,7 @@ public:
     ProcessOrder processOrder;
     std::atomic<int> unitTypes[4] {};
     std::unique_ptr<juce::XmlElement> pendingState;
+    juce::CriticalSection pendingStateLock;
     std::atomic<bool> statePending { false };
     juce::Value loadingValue;
     juce::Value refreshValue;
@@ -100,6 +101,7 @@ private:
     void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples,
                        int numInputChannels, int numOutputChannels);
     void publishLevel();
+    void applyPendingState();
 
     // The engine publishes its input level from the audio thread into an
     // atomic; this timer carries it to levelValue on the message thread.

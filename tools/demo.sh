@@ -20,3 +20,7 @@ host=build/release/tools/host/zentavo_host
     --set simpl_timel_sync=1 --set simpl_timer_sync=1 --set simpl_fb=0.55 --set simpl_pingpong=1 \
     --set master_mix=0.5 --out out/demo.wav --state-out out/demo.state
 echo "rendered audio: $PWD/out/demo.wav (state chunk: $PWD/out/demo.state)"
+
+# Pictures of the editor's looks, painted into images (no display needed).
+build/release/tools/snapshot/zentavo_snapshot out/gallery >/dev/null
+echo "gallery of the looks: $PWD/out/gallery ($(ls out/gallery | tr '\n' ' '))"

@@ -1,13 +1,35 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 #include <atomic>
 
-// Parameter block of the waveshaper (minimal form).
-struct WsParams
-{
-    juce::StringArray ids;
-    std::atomic<double> displayValue1 { 0.0 }, displayValue2 { 0.0 };
+#include "core/CurveTables.h"
 
-    void init() { ids.clear(); displayValue1 = 1.0; }
+// Parameter block of the waveshaper. It keeps its ID list and display values
+// for the editor; no audio code reads it.
+class WsParams
+{
+public:
+    WsParams();
+    ~WsParams();
+
+    // Fills the ID list and sets the first display value to 1.
+    void init();
+
+    bool containsId (const juce::String& id) const { return ids.contains (id); }
+    const juce::StringArray& getIdList() const noexcept { return ids; }
+
+    std::atomic<bool>  enabled { true };
+    std::atomic<float> values[5] { { 0.0f }, { 0.0f }, { 0.0f }, { 1.0f }, { 0.0f } };
+    std::atomic<bool>  flags[2] { { false }, { false } };
+
+    juce::Array<float> curvePointsX, curvePointsY;
+
+    juce::Value displayValue1, displayValue2, displayValue3;
+
+private:
+    CurveTablesHandle curveTables;
+    juce::StringArray ids;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WsParams)
 };

@@ -1,31 +1,267 @@
 #include "engine/Zentavo_MainEngine.h"
 
-Zentavo_MainEngine::Zentavo_MainEngine (DelayParams&, WsParams& ws,
+Zentavo_MainEngine::Zentavo_MainEngine (DelayParams& delay, WsParams& ws,
                                         LfoParams (&)[4], EnvParams (&)[4], StepLfoParams (&)[4],
                                         MpeParams (&)[4], SahParams (&)[4], MacroParams&,
                                         std::atomic<float>& level, ProcessOrder&, std::atomic<int>*)
-    : levelValue (level)
+    : wsParams (ws),
+      masterOut (masterParams, duckerParams),
+      levelValue (level)
 {
-    ws.init();
+    // Until the first prepare the mod-signal block has a nominal length.
+    modSignals = juce::dsp::AudioBlock<float> (modSignalMemory, numModSignalChannels, 512);
+    modSignals.clear();
+
+    auto host = std::make_unique<Zentavo_DelayModeEngineMain> (delay);
+    auto amp = std::make_unique<KsAmpEngine> (ampParams);
+    auto eqStage = std::make_unique<Ks3BandEQ> (eqParams);
+    delayHost = host.get();
+    ampEngine = amp.get();
+    eq = eqStage.get();
+    engines.push_back (std::move (host));
+    engines.push_back (std::move (amp));
+    engines.push_back (std::move (eqStage));
+
+    eqParams.init();
+    wsParams.init();
+    ampParams.init();
+    masterParams.init();
+    duckerParams.init();
 }
 
-void Zentavo_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
-{
-    spec = newSpec;
-    lookAheadSamples = (int) ((float) spec.sampleRate * 0.001f);
-}
+Zentavo_MainEngine::~Zentavo_MainEngine() = default;
 
-void Zentavo_MainEngine::process (juce::AudioBuffer<float>& mainBuffer, juce::AudioBuffer<float>&)
-{
-    if (mainBuffer.getNumChannels() > 0)
-        levelValue.store (mainBuffer.getMagnitude (0, mainBuffer.getNumSamples()));
-}
-
+//==============================================================================
 void Zentavo_MainEngine::parameterChanged (const juce::String& id, float value)
 {
-    if (id == "master_lim")
+    if (eqParams.containsId (id))
     {
-        limiterOn.store (value > 0.0f);
+        eqParams.setParameter (id, value);
+    }
+    else if (ampParams.containsId (id))
+    {
+        ampParams.setParameter (id, value);
+    }
+    else if (masterParams.containsId (id))
+    {
+        masterParams.setParameter (id, value);
+    }
+    else if (id == "master_lim")
+    {
+        const auto on = value > 0.0f;
+        limiterOn.exchange (on);
         latencyChanged.exchange (true);
+
+        if (! on)
+            limiterResetRequested.exchange (true);
+    }
+    else if (duckerParams.containsId (id))
+    {
+        duckerParams.setParameter (id, value);
+    }
+}
+
+//==============================================================================
+void Zentavo_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
+{
+    if (prepared
+        && newSpec.sampleRate == spec.sampleRate
+        && newSpec.maximumBlockSize == spec.maximumBlockSize
+        && newSpec.numChannels == spec.numChannels)
+        return;
+
+    prepared = true;
+    spec = newSpec;
+
+    const auto maxBlock = (size_t) juce::jmax (1u, spec.maximumBlockSize);
+
+    modSignals = juce::dsp::AudioBlock<float> (modSignalMemory, numModSignalChannels, maxBlock);
+    modSignals.clear();
+    delayHost->setModulationBlock (modSignals);
+    ampEngine->modulationBlock = modSignals;
+    eq->modulationBlock = modSignals;
+
+    dry = juce::dsp::AudioBlock<float> (dryMemory, spec.numChannels, maxBlock);
+    dry.clear();
+
+    for (auto& e : engines)
+        e->prepare (spec);
+
+    limiter.prepare (spec);
+    limiter.setAttack (0.001f);
+    lookAheadSamples = limiter.getLookAheadSamples();
+    limiter.setRelease (0.01f);
+    limiter.setCeiling (-0.1f);
+
+    masterOut.prepare (spec);
+    masterOut.modulationBlock = modSignals;
+    masterOut.ducker.modulationBlock = modSignals;
+}
+
+//==============================================================================
+float Zentavo_MainEngine::modulationAmount (const juce::dsp::AudioBlock<float>& modSignalBlock,
+                                            int source1, float depth1, int source2, float depth2,
+                                            int numSamples) noexcept
+{
+    const auto length = juce::jlimit (0, (int) modSignalBlock.getNumSamples(), numSamples);
+    const auto channels = (int) modSignalBlock.getNumChannels();
+
+    const auto largest = [&] (int source)
+    {
+        if (length == 0 || source > channels)
+            return 0.0f;
+
+        return juce::FloatVectorOperations::findMinAndMax (modSignalBlock.getChannelPointer ((size_t) source - 1),
+                                                           length).getEnd();
+    };
+
+    auto amount = 0.0f;
+
+    if (source1 >= 1 && depth1 != 0.0f)
+        amount = depth1 * largest (source1);
+
+    if (source2 >= 1 && depth2 != 0.0f)
+        amount += depth2 * largest (source2);
+
+    return juce::jlimit (-0.999999f, 0.999999f, amount);
+}
+
+//==============================================================================
+void Zentavo_MainEngine::applyGain (juce::SmoothedValue<float>& gain, const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto numChannels = block.getNumChannels();
+    const auto n = block.getNumSamples();
+
+    if (! gain.isSmoothing())
+    {
+        block.multiplyBy (gain.getCurrentValue());
+        return;
+    }
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto g = gain.getNextValue();
+
+        for (size_t c = 0; c < numChannels; ++c)
+            block.getChannelPointer (c)[i] *= g;
+    }
+}
+
+void Zentavo_MainEngine::publishLevel (const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept
+{
+    levelCountdown -= numSamples;
+
+    if (levelCountdown > 0)
+        return;
+
+    levelCountdown = levelInterval;
+
+    if (block.getNumChannels() == 0)
+    {
+        levelValue.store (0.0f);
+        return;
+    }
+
+    levelValue.store (block.findMinAndMax().getEnd());
+}
+
+void Zentavo_MainEngine::process (juce::AudioBuffer<float>& mainBuffer, juce::AudioBuffer<float>& sidechainBuffer)
+{
+    if (! prepared)
+        return;
+
+    juce::dsp::AudioBlock<float> mainBlock (mainBuffer);
+    juce::dsp::AudioBlock<float> sideBlock (sidechainBuffer);
+
+    auto playing = false;
+
+    if (auto* ph = getPlayHead())
+    {
+        if (const auto position = ph->getPosition())
+        {
+            playing = position->getIsPlaying();
+
+            if (playing)
+            {
+                if (const auto hostBpm = position->getBpm())
+                {
+                    const auto tempo = (float) *hostBpm;
+
+                    if (tempo > 0.0f && tempo != (float) bpm)
+                    {
+                        bpm = (double) tempo;
+                        delayHost->setTempo (tempo);
+                    }
+                }
+            }
+        }
+    }
+
+    if (! playing)
+        delayResetPending = true;
+
+    // The dry block and the per-sample buffers of the stages hold the prepared
+    // maximum; longer host blocks go through in pieces of that size.
+    const auto maxChunk = (size_t) juce::jmax (1u, spec.maximumBlockSize);
+    const auto total = mainBlock.getNumSamples();
+
+    for (size_t start = 0; start < total; start += maxChunk)
+    {
+        const auto length = juce::jmin (maxChunk, total - start);
+        const auto sideLength = sideBlock.getNumSamples() > start
+                                    ? juce::jmin (length, sideBlock.getNumSamples() - start) : (size_t) 0;
+
+        processChunk (mainBlock.getSubBlock (start, length),
+                      sideLength > 0 ? sideBlock.getSubBlock (start, sideLength)
+                                     : juce::dsp::AudioBlock<float>(),
+                      playing);
+    }
+}
+
+void Zentavo_MainEngine::processChunk (const juce::dsp::AudioBlock<float>& mainBlock,
+                                       const juce::dsp::AudioBlock<float>& sideBlock, bool playing)
+{
+    const auto n = mainBlock.getNumSamples();
+
+    masterOut.updateTargets();
+    applyGain (masterOut.inputGain, mainBlock);
+
+    publishLevel (mainBlock, (int) n);
+
+    const auto dryChannels = juce::jmin (dry.getNumChannels(), mainBlock.getNumChannels());
+    const auto dryBlock = dry.getSubBlock (0, n);
+
+    for (size_t c = 0; c < dryChannels; ++c)
+        juce::FloatVectorOperations::copy (dryBlock.getChannelPointer (c), mainBlock.getChannelPointer (c), (int) n);
+
+    if (playing && delayResetPending)
+    {
+        delayHost->reset();
+        delayResetPending = false;
+    }
+
+    auto block = mainBlock;
+    juce::dsp::ProcessContextReplacing<float> context (block);
+
+    for (auto& e : engines)
+        e->process (context);
+
+    masterOut.ducker.processDucking (mainBlock, dryBlock, sideBlock);
+
+    applyGain (masterOut.wetGain, mainBlock);
+    applyGain (masterOut.dryGain, dryBlock);
+
+    for (size_t c = 0; c < dryChannels; ++c)
+        juce::FloatVectorOperations::add (mainBlock.getChannelPointer (c), dryBlock.getChannelPointer (c), (int) n);
+
+    applyGain (masterOut.outputGain, mainBlock);
+
+    if (limiterOn.load())
+    {
+        limiter.process (context);
+    }
+    else if (limiterResetRequested.exchange (false))
+    {
+        limiter.reset();
     }
 }

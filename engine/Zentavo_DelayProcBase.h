@@ -1,0 +1,84 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+#include <memory>
+
+#include "core/DelayParams.h"
+#include "engine/OnePoleFilter.h"
+
+// Base of the delay engines behind the delay-mode host: owns the two delay
+// lines, the per-sample delay-time buffers with their glide, the loop filters
+// and the tempo the synced times follow.
+class Zentavo_DelayProcBase : public juce::dsp::ProcessorBase
+{
+public:
+    explicit Zentavo_DelayProcBase (DelayParams& params);
+    ~Zentavo_DelayProcBase() override;
+
+    void prepare (const juce::dsp::ProcessSpec&) override {}
+    void process (const juce::dsp::ProcessContextReplacing<float>&) override {}
+    void reset() override {}
+
+    // Zeroes every sample of both delay lines.
+    virtual void clearBuffers() noexcept;
+
+    void setTempo (float bpm) noexcept { tempo = bpm; }
+    float getTempo() const noexcept    { return tempo; }
+
+    void setModulationBlock (const juce::dsp::AudioBlock<float>& block) noexcept { modulationBlock = block; }
+
+    // Longest time any setting can reach: a 4 s synced left time stretched by
+    // the largest offset ratio of 1.3.
+    static constexpr double maxDelaySeconds = 4.0 * 1.3;
+
+    // Ring length that holds every reachable delay plus the interpolation tap.
+    static int ringLengthFor (double sampleRate) noexcept;
+
+    int getRingLength() const noexcept { return ringLength; }
+    const juce::dsp::ProcessSpec& getSpec() const noexcept { return spec; }
+
+protected:
+    // Two-stage low-pass that glides the per-sample delay time. Its stages run
+    // in double precision: with a 1 Hz coefficient a float stage stops moving
+    // once the remaining step falls below its rounding, some samples short of
+    // the target time.
+    struct TimeSmoother
+    {
+        void setup (double sampleRate, double baseFrequency, double sensitivity);
+        void jumpTo (int channel, float value) noexcept { low1[channel] = low2[channel] = value; }
+        void process (float* samples, int channel, int numSamples) noexcept;
+
+        double sampleRate = 44100.0;
+        double baseFrequency = 1.0;
+        double sensitivity = 1.4;
+        double coefficient = 0.0;
+        double low1[2] {};
+        double low2[2] {};
+    };
+
+    void allocateDelayLines (double sampleRate);
+    void allocateTimeBuffers (int maximumBlockSize);
+
+    DelayParams& params;
+    juce::dsp::ProcessSpec spec { 10000.0, 10, 2 };
+    float tempo = 120.0f;
+    bool force = true;
+    bool offsetActive = false;
+
+    std::unique_ptr<OnePoleFilter> lowPass, highPass;
+    float highPassMin = 20.0f, highPassMax = 1500.0f;
+    float lowPassMin = 200.0f, lowPassMax = 16000.0f;
+
+    juce::HeapBlock<char> delayLineMemory;
+    float* lineStart[2] {};
+    int ringLength = 0;
+    int writePosition = 0;
+
+    juce::HeapBlock<char> timeBufferMemory;
+    juce::dsp::AudioBlock<float> timeBuffers;
+    TimeSmoother timeSmoother;
+
+    juce::dsp::AudioBlock<float> modulationBlock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_DelayProcBase)
+};

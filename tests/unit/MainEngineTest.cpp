@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Zentavo_MainEngine.h"
+#include "tests/unit/DelayTestRig.h"
+
+namespace
+{
+    struct TestPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (playing);
+            if (bpm > 0.0)
+                info.setBpm (bpm);
+            return info;
+        }
+
+        bool playing = false;
+        double bpm = 120.0;
+    };
+
+    // The main engine over its own set of processor-owned blocks.
+    struct EngineRig
+    {
+        explicit EngineRig (double rate = 48000.0, int maxBlock = 512)
+            : sampleRate (rate), blockSize (maxBlock)
+        {
+            delay.init();
+            delay.setParameter ("simpl_timerng", 1.0f);
+            engine = std::make_unique<Zentavo_MainEngine> (delay, ws, lfo, env, step, mpe, sah, macros,
+                                                           level, order, unitTypes);
+            engine->setPlayHead (&playHead);
+            engine->parameterChanged ("master_mix", 1.0f);   // wet only
+            engine->prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+        }
+
+        juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, int block = 0)
+        {
+            if (block <= 0)
+                block = blockSize;
+
+            juce::AudioBuffer<float> out (input);
+            juce::AudioBuffer<float> side (1, block);
+
+            for (int start = 0; start < out.getNumSamples(); start += block)
+            {
+                const auto n = juce::jmin (block, out.getNumSamples() - start);
+                juce::AudioBuffer<float> view (out.getArrayOfWritePointers(), out.getNumChannels(), start, n);
+                side.clear();
+                juce::AudioBuffer<float> sideView (side.getArrayOfWritePointers(), 1, 0, n);
+                engine->process (view, sideView);
+            }
+
+            return out;
+        }
+
+        juce::AudioBuffer<float> impulse (int numSamples) const
+        {
+            juce::AudioBuffer<float> b (2, numSamples);
+            b.clear();
+            b.setSample (0, 0, 1.0f);
+            b.setSample (1, 0, 1.0f);
+            return b;
+        }
+
+        juce::AudioBuffer<float> silence (int numSamples) const
+        {
+            juce::AudioBuffer<float> b (2, numSamples);
+            b.clear();
+            return b;
+        }
+
+        void syncHalfNote()
+        {
+            delay.setParameter ("simpl_timel_sync", 1.0f);
+            delay.setParameter ("simpl_timel", 0.55f);
+        }
+
+        double sampleRate;
+        int blockSize;
+        DelayParams delay;
+        WsParams ws;
+        LfoParams lfo[4];
+        EnvParams env[4];
+        StepLfoParams step[4];
+        MpeParams mpe[4];
+        SahParams sah[4];
+        MacroParams macros;
+        std::atomic<float> level { -123.0f };
+        ProcessOrder order;
+        std::atomic<int> unitTypes[4] {};
+        TestPlayHead playHead;
+        std::unique_ptr<Zentavo_MainEngine> engine;
+    };
+}
+
+//==============================================================================
+struct AmountCase { const char* name; int source1; float depth1; int source2; float depth2; int numSamples; float expected; };
+void PrintTo (const AmountCase& c, std::ostream* os) { *os << c.name; }
+
+class ModulationAmount : public ::testing::TestWithParam<AmountCase> {};
+
+TEST_P (ModulationAmount, CombinesBothSlots)
+{
+    juce::HeapBlock<char> memory;
+    juce::dsp::AudioBlock<float> signals (memory, 8, 64);
+    signals.clear();
+    signals.getSingleChannelBlock (0).fill (1.0f);
+    for (size_t i = 0; i < 64; ++i)
+        signals.getChannelPointer (1)[i] = -0.5f + 0.3f * (float) i / 63.0f;   // -0.5 .. -0.2
+    signals.getChannelPointer (2)[40] = 0.6f;                                    // beyond the first 32 samples
+    signals.getSingleChannelBlock (7).fill (0.25f);
+
+    const auto& c = GetParam();
+    EXPECT_NEAR (Zentavo_MainEngine::modulationAmount (signals, c.source1, c.depth1, c.source2, c.depth2, c.numSamples),
+                 c.expected, 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, ModulationAmount, ::testing::Values (
+    AmountCase { "NoSources",            0, 1.0f,  0, 1.0f,  64, 0.0f },
+    AmountCase { "NoDepths",             1, 0.0f,  1, 0.0f,  64, 0.0f },
+    AmountCase { "FullDepthHeldBelow1",  1, 1.0f,  0, 0.0f,  64, 0.999999f },
+    AmountCase { "NegativeFullDepth",    1, -1.0f, 0, 0.0f,  64, -0.999999f },
+    AmountCase { "SameSourceAdds",       1, 0.3f,  1, 0.4f,  64, 0.7f },
+    AmountCase { "LargestValueNotMagnitude", 2, 1.0f, 0, 0.0f, 64, -0.2f },
+    AmountCase { "OnlyTheFirstSamples",  3, 1.0f,  0, 0.0f,  32, 0.0f },
+    AmountCase { "WholeBlock",           3, 1.0f,  0, 0.0f,  64, 0.6f },
+    AmountCase { "MacroChannel",         0, 1.0f,  8, 0.5f,  64, 0.125f },
+    AmountCase { "SourceBeyondBlock",    9, 1.0f,  0, 0.0f,  64, 0.0f },
+    AmountCase { "LengthBeyondBlock",    1, 0.5f,  0, 0.0f,  1000, 0.5f }));
+
+//==============================================================================
+TEST (MainEngine, RouterIgnoresIdsNoBlockTakes)
+{
+    EngineRig rig;
+    auto& e = *rig.engine;
+
+    for (const char* id : { "delaymix", "simpl_timel", "nonsense" })
+    {
+        EXPECT_FALSE (e.getEqParams().containsId (id)) << id;
+        EXPECT_FALSE (e.getAmpParams().containsId (id)) << id;
+        EXPECT_FALSE (e.getMasterParams().containsId (id)) << id;
+        EXPECT_FALSE (e.getDuckerParams().containsId (id)) << id;
+    }
+
+    EXPECT_FALSE (rig.delay.containsId ("delaymix"));
+
+    e.latencyChanged = false;
+    e.parameterChanged ("delaymix", 1.0f);
+    EXPECT_FALSE (e.latencyChanged.load());
+    EXPECT_FALSE (e.limiterOn.load());
+}
+
+TEST (MainEngine, LimiterSwitchRaisesLatencyAndResetRequest)
+{
+    EngineRig rig;
+    auto& e = *rig.engine;
+    EXPECT_TRUE (e.latencyChanged.load());
+    EXPECT_EQ (e.getLookAheadSamples(), 48);
+
+    e.latencyChanged = false;
+    e.parameterChanged ("master_lim", 1.0f);
+    EXPECT_TRUE (e.limiterOn.load());
+    EXPECT_TRUE (e.latencyChanged.load());
+    EXPECT_FALSE (e.limiterResetRequested.load());
+
+    e.latencyChanged = false;
+    e.parameterChanged ("master_lim", 0.0f);
+    EXPECT_FALSE (e.limiterOn.load());
+    EXPECT_TRUE (e.latencyChanged.load());
+    EXPECT_TRUE (e.limiterResetRequested.load());
+
+    rig.render (rig.silence (512));
+    EXPECT_FALSE (e.limiterResetRequested.load());
+}
+
+//==============================================================================
+TEST (MainEngine, StoppedTransportPassesNoTempo)
+{
+    EngineRig rig;
+    rig.syncHalfNote();
+    rig.playHead.playing = false;
+    rig.playHead.bpm = 60.0;
+
+    auto out = rig.render (rig.impulse (30000));
+    EXPECT_EQ (rig.engine->getDelayHost().getTempo(), 100.0f);
+    EXPECT_EQ (rig.engine->getDelayHost().getDelayEngine().getTempo(), 120.0f);
+    EXPECT_EQ (peakIndex (out, 0, 0, 30000), 24000);
+}
+
+TEST (MainEngine, PlayingTransportPassesChangedTempoOnce)
+{
+    EngineRig rig;
+    rig.syncHalfNote();
+    rig.playHead.playing = true;
+    rig.playHead.bpm = 60.0;
+
+    auto out = rig.render (rig.impulse (50000));
+    EXPECT_EQ (rig.engine->getDelayHost().getDelayEngine().getTempo(), 60.0f);
+    EXPECT_EQ (peakIndex (out, 0, 0, 50000), 48000);
+
+    // The same tempo again is not handed on; a changed one is.
+    rig.engine->getDelayHost().setTempo (90.0f);
+    rig.render (rig.silence (512));
+    EXPECT_EQ (rig.engine->getDelayHost().getTempo(), 90.0f);
+
+    rig.playHead.bpm = 100.0;
+    rig.render (rig.silence (512));
+    EXPECT_EQ (rig.engine->getDelayHost().getTempo(), 100.0f);
+
+    // A host without a tempo changes nothing.
+    rig.playHead.bpm = 0.0;
+    rig.render (rig.silence (512));
+    EXPECT_EQ (rig.engine->getDelayHost().getTempo(), 100.0f);
+}
+
+TEST (MainEngine, DelayLinesClearWhenPlaybackStartsNotWhileStopped)
+{
+    EngineRig stopped;
+    stopped.syncHalfNote();
+    auto in = stopped.impulse (30000);
+    auto out = stopped.render (in);
+    EXPECT_GT (peakMagnitude (out, 0, 23000, 25000), 0.5f);
+
+    EngineRig starting;
+    starting.syncHalfNote();
+    starting.render (starting.impulse (12000));   // echo pending, transport stopped
+    starting.playHead.playing = true;
+    out = starting.render (starting.silence (18000));
+    EXPECT_EQ (peakMagnitude (out, 0, 0, 18000), 0.0f);
+    EXPECT_EQ (peakMagnitude (out, 1, 0, 18000), 0.0f);
+
+    // While playing, nothing clears them again.
+    out = starting.render (starting.impulse (30000));
+    EXPECT_GT (peakMagnitude (out, 0, 23000, 25000), 0.5f);
+}
+
+TEST (MainEngine, PublishesLevelEvery4096Samples)
+{
+    EngineRig rig;
+    rig.engine->parameterChanged ("master_mix", 0.0f);
+
+    auto block = rig.silence (512);
+    block.setSample (0, 3, -0.25f);
+    block.setSample (1, 9, -0.5f);
+    for (int i = 0; i < 512; ++i)
+        for (int c = 0; c < 2; ++c)
+            if (block.getSample (c, i) == 0.0f)
+                block.setSample (c, i, -0.75f);
+
+    rig.render (block);
+    EXPECT_FLOAT_EQ (rig.level.load(), -0.25f);   // largest value, not magnitude
+
+    rig.level = 7.0f;
+    for (int b = 1; b < 8; ++b)
+        rig.render (rig.silence (512));
+    EXPECT_EQ (rig.level.load(), 7.0f);
+
+    rig.render (rig.silence (512));   // 4096 samples after the last publish
+    EXPECT_EQ (rig.level.load(), 0.0f);
+}
+
+TEST (MainEngine, SameSpecPrepareKeepsStateChangedSpecClears)
+{
+    EngineRig same;
+    same.syncHalfNote();
+    same.render (same.impulse (12000));
+    same.engine->prepare ({ 48000.0, 512, 2 });
+    auto out = same.render (same.silence (18000));
+    EXPECT_GT (peakMagnitude (out, 0, 11000, 13000), 0.5f);
+
+    EngineRig changed;
+    changed.syncHalfNote();
+    changed.render (changed.impulse (12000));
+    changed.engine->prepare ({ 48000.0, 1024, 2 });
+    out = changed.render (changed.silence (18000));
+    EXPECT_EQ (peakMagnitude (out, 0, 0, 18000), 0.0f);
+}
+
+TEST (MainEngine, LongHostBlocksAreProcessedInPieces)
+{
+    EngineRig rig (48000.0, 256);
+    rig.syncHalfNote();
+    const auto out = rig.render (rig.impulse (30000), 5000);
+    // The dry gain starts at its halfway value and ramps out over the first 5 ms.
+    EXPECT_EQ (peakMagnitude (out, 0, 300, 23999), 0.0f);
+    EXPECT_EQ (peakIndex (out, 0, 0, 30000), 24000);
+}
+
+TEST (MainEngine, DelayModeNeverChangesTheSound)
+{
+    juce::Random random (7);
+    juce::AudioBuffer<float> noise (2, 48000);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 48000; ++i)
+            noise.setSample (c, i, random.nextFloat() - 0.5f);
+
+    juce::AudioBuffer<float> reference;
+
+    for (int mode = 0; mode <= 5; ++mode)
+    {
+        EngineRig rig;
+        rig.delay.setParameter ("simpl_timel", 0.2f);
+        rig.delay.setParameter ("delaymode", (float) mode);
+        const auto out = rig.render (noise);
+
+        if (mode == 0)
+        {
+            reference = out;
+            continue;
+        }
+
+        for (int c = 0; c < 2; ++c)
+            ASSERT_EQ (std::memcmp (out.getReadPointer (c), reference.getReadPointer (c), sizeof (float) * 48000), 0)
+                << "delaymode " << mode;
+    }
+}

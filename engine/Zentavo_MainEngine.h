@@ -21,6 +21,7 @@
 #include "engine/KsAmpEngine.h"
 #include "engine/Ks3BandEQ.h"
 #include "engine/Zentavo_DelayModeEngineMain.h"
+#include "engine/mod/Zentavo_ModHandler.h"
 
 // The audio path under the processor: input gain, dry copy, delay, amp/pan,
 // EQ, ducker, dry/wet mix, output gain and limiter, in that fixed order. Also
@@ -56,6 +57,8 @@ public:
     AmpParams& getAmpParams() noexcept       { return ampParams; }
     MasterParams& getMasterParams() noexcept { return masterParams; }
     DuckerParams& getDuckerParams() noexcept { return duckerParams; }
+    Zentavo_ModHandler& getModHandler() noexcept { return modHandler; }
+    const juce::dsp::AudioBlock<float>& getModSignals() const noexcept { return modSignals; }
 
     //==============================================================================
     std::atomic<bool> latencyChanged { true };
@@ -80,6 +83,10 @@ private:
 
     KsMasterOutEngine masterOut;
     MasterParams masterParams;
+
+    // Prepared with the engine and told the tempo while the transport plays; it
+    // renders nothing, so the mod-signal block below stays zero.
+    Zentavo_ModHandler modHandler;
 
     juce::HeapBlock<char> modSignalMemory;
     juce::dsp::AudioBlock<float> modSignals;

@@ -5,11 +5,25 @@ KsParamBase::KsParamBase (juce::AudioProcessor& processor)
 {
     modRandom.setSeedRandomly();
     valueRandom.setSeedRandomly();
+    fxUnitTypeTable.emplace();
     modRandom.setSeedRandomly();
     randomising = false;
 }
 
-KsParamBase::~KsParamBase() = default;
+KsParamBase::~KsParamBase()
+{
+    releaseSharedFxUnitTypeTable();
+}
+
+const FxUnitTypeTable* KsParamBase::getFxUnitTypeTable() const noexcept
+{
+    return fxUnitTypeTable.has_value() ? &fxUnitTypeTable->get() : nullptr;
+}
+
+void KsParamBase::releaseSharedFxUnitTypeTable()
+{
+    fxUnitTypeTable.reset();
+}
 
 void KsParamBase::createParameters()
 {

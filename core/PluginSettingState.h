@@ -1,17 +1,122 @@
 #pragma once
 
 #include "core/KsMidiLearnHandler.h"
-#include <juce_data_structures/juce_data_structures.h>
-#include <atomic>
 
-// Settings, preset name and the restore-window flags (minimal form).
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+/** Where the per-user settings file and the documents folder are. The
+    defaults follow the XDG rules; tests point them at a temporary folder. */
+struct SettingsLocations
+{
+    juce::File userFile;        // "<config>/Kestrune/Dizerid azaz.ini"
+    juce::File commonFile;      // all-users fallback read for keys the user file lacks
+    juce::File documentsFolder; // base of the default preset folders
+
+    /** $XDG_CONFIG_HOME (or ~/.config) and $XDG_DOCUMENTS_DIR (or the
+        user-dirs entry, or ~/Documents). Read anew on every call. */
+    static SettingsLocations fromEnvironment();
+
+    /** Everything under one root folder: root/config/..., root/common/..., root/Documents. */
+    static SettingsLocations underFolder (const juce::File& root);
+};
+
+/** Per-user settings (preset folders, window size and scale, two switches)
+    persisted in the settings file, plus the per-instance preset name, the
+    last preset path, the state tag and the restore-window flags. */
 class PluginSettingState : public KsMidiLearnHandler
 {
 public:
-    juce::Value presetNameValue { juce::var ("Preset") };
+    struct WindowSize
+    {
+        int width = 0;
+        int height = 0;
+
+        bool operator== (const WindowSize& o) const noexcept { return width == o.width && height == o.height; }
+    };
+
+    static constexpr float minScaleFactor = 0.4f;
+    static constexpr float maxScaleFactor = 8.0f;
+
+    PluginSettingState();
+    explicit PluginSettingState (SettingsLocations locations);
+    ~PluginSettingState() override;
+
+    /** Opens the settings file and reads every key. */
+    void loadSettings();
+
+    /** Writes the keys this instance changed (and any the file lacks) on top of
+        what the file holds now, so a save never undoes another instance's. */
+    void saveSettings();
+
+    /** Asks for a preset folder with an asynchronous folder chooser. */
+    void choosePresetFolder();
+
+    /** The chooser's result: a folder stores it and saves; an empty file
+        (cancelled) changes nothing. */
+    void handleChosenPresetFolder (const juce::File& folder);
+
+    /** Appends "*" to the preset name unless it already has one. */
+    void markPresetModified();
+
+    void setLastPresetPath (const juce::String& path) { lastPresetPath = path; }
+    void setPresetName (const juce::String& name)     { presetNameValue.setValue (name); }
+
+    WindowSize getWindowSize() const noexcept;
+    void setWindowSize (int width, int height) noexcept;
+
+    double getScaleFactor() const noexcept            { return (double) scaleFactor; }
+    void setScaleFactor (float factor);
+
+    bool getResizeRightCorner() const noexcept        { return resizeRightCorner; }
+    void setResizeRightCorner (bool on);
+
+    const SettingsLocations& getSettingsLocations() const noexcept { return locations; }
+
+    /** A scale factor as written to or read from the file: not finite gives
+        1.0, others are clamped to 0.4 .. 8.0. */
+    static float sanitiseScaleFactor (double factor) noexcept;
+
+    bool openGlOn = false;
+    juce::String lastPresetPath;
+    juce::String presetFilePath;
+    juce::Value presetNameValue;
+    juce::Value presetFolderValue;
+    juce::String fxUnitFolder;
+    juce::String waveshaperFolder;
+    juce::String stepLfoFolder;
+    juce::String mpeFolder;
+    WindowSize windowSize { 1100, 670 };
+    const WindowSize defaultWindowSize { 1100, 670 };
+    float scaleFactor = 1.0f;
+    bool resizeRightCorner = true;
+    const juce::String stateTag { "DIZERIDAZAZ" };
+
+    /** Read by the parameter listener on any thread, hence atomic. */
     std::atomic<bool> restoreWindowOpen { true };
     std::atomic<bool> applyingState { false };
 
-    void loadSettings() {}
-    double getScaleFactor() const { return 1.0; }
+private:
+    juce::String documentsChild (const char* relativePath) const;
+
+    /** The text every key would be written with now, in write order. */
+    std::vector<std::pair<juce::String, juce::String>> currentKeyTexts() const;
+
+    SettingsLocations locations;
+    juce::PropertiesFile::Options storageOptions;
+    std::unique_ptr<juce::PropertiesFile> commonSettings;
+    std::unique_ptr<juce::PropertiesFile> userSettings;
+
+    /** Key texts as this instance last read or wrote them: a key whose text
+        still equals its entry here was not changed by this instance. */
+    std::map<juce::String, juce::String> syncedTexts;
+
+    std::unique_ptr<juce::FileChooser> folderChooser;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PluginSettingState)
+    JUCE_DECLARE_NON_COPYABLE (PluginSettingState)
 };

@@ -2,11 +2,31 @@
 
 #include <juce_core/juce_core.h>
 
-// The stored processing order of the order toolbar (minimal form).
+#include <array>
+#include <atomic>
+
+/** The stored processing order of the six units, parsed from the order
+    string "TB:" + unit numbers 1..6. Nothing in the audio path reads it. */
 struct ProcessOrder
 {
-    bool changed = false;
-    int order[6] { 0, 1, 2, 3, 4, 5 };
-    int previous[6] { 0, 1, 2, 3, 4, 5 };
-    juce::String text { "TB:1 2 3 4 5 6" };
+    static constexpr int numEntries = 6;
+    static constexpr const char* defaultText = "TB:1 2 3 4 5 6";
+
+    ProcessOrder() noexcept;
+
+    /** Parses an order string into the pending entries. Only the first six
+        numbers count; entries without a number get their own position. */
+    void parseProcessOrder (const juce::String& text);
+
+    /** The leading integer of an order token (0 when it has none),
+        saturated to the int range. */
+    static int leadingInteger (const juce::String& token) noexcept;
+
+    std::atomic<bool> changed { false };
+    std::array<int, numEntries> current;
+    std::array<int, numEntries> pending;
+    juce::String text { defaultText };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE (ProcessOrder)
 };

@@ -45,7 +45,14 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
                                                        processOrder, unitTypes);
 
     parametersCreated = false;
-    createParameters();
+    {
+        // A host may build the instance on its own thread while the message
+        // thread runs (the VST3 factory does): the parameter-tree state's
+        // flush timer must not run between the parameters' creation and the
+        // creation of the tree they are written into.
+        const juce::MessageManagerLock messageThreadLock;
+        createParameters();
+    }
     parametersCreated = true;
 
     loadSettings();
@@ -197,7 +204,7 @@ void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
         sanitiseAndClip (main.getWritePointer (ch), numSamples);
 
     for (int m = 0; m < 2 && m < buffer.getNumChannels(); ++m)
-        meters[m].setValue (buffer.getReadPointer (m, start), numSamples);
+        meters[m].setValues (buffer.getReadPointer (m, start), numSamples);
 
     juce::ignoreUnused (numInputChannels, numOutputChannels);
 }
@@ -245,17 +252,6 @@ void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, f
         startTimer (2, 500);
 }
 
-void ZentavoAudioProcessor::timerCallback (int timerID)
-{
-    stopTimer (timerID);
-    switch (timerID)
-    {
-        case 6: applyPendingState(); break;
-        case 9: restoreWindowOpen = false; break;
-        default: break;
-    }
-}
-
 void ZentavoAudioProcessor::requestParameterRefresh() { startTimer (4, 200); }
 void ZentavoAudioProcessor::setProcessorValue (int v) { wsParams.displayValue2 = (double) v; }
 void ZentavoAudioProcessor::setDrawnCurveValue (int unit, int v)
@@ -270,63 +266,6 @@ void ZentavoAudioProcessor::setStepLfoValues (int unit, int v, float x)
         stepLfoParams[unit].auxRealValue = (double) x;
         stepLfoParams[unit].auxIntValue = v;
     }
-}
-
-//==============================================================================
-void ZentavoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    {
-        // A state that is still waiting to be applied is the instance's state.
-        const juce::ScopedLock sl (pendingStateLock);
-        if (pendingState != nullptr)
-        {
-            copyXmlToBinary (*pendingState, destData);
-            return;
-        }
-    }
-
-    juce::XmlElement xml ("DIZERIDAZAZ");
-    for (int row = 0; row < ParameterTable::numRows; ++row)
-        xml.setAttribute (rowIds[row], getParameterByIndex (row));
-    copyXmlToBinary (xml, destData);
-}
-
-void ZentavoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName ("DIZERIDAZAZ"))
-        return;
-
-    // Hosts call this from any thread; the parameter tree is applied on the
-    // message thread.
-    {
-        const juce::ScopedLock sl (pendingStateLock);
-        pendingState = std::move (xml);
-    }
-    statePending = true;
-    startTimer (6, 30);
-}
-
-void ZentavoAudioProcessor::applyPendingState()
-{
-    std::unique_ptr<juce::XmlElement> xml;
-    {
-        const juce::ScopedLock sl (pendingStateLock);
-        xml = std::move (pendingState);
-    }
-    if (xml == nullptr)
-        return;
-
-    applyingState = true;
-    for (int row = 0; row < ParameterTable::numRows; ++row)
-        if (xml->hasAttribute (rowIds[row]))
-        {
-            const auto v = (float) xml->getDoubleAttribute (rowIds[row]);
-            if (std::isfinite (v))
-                setParameterByIndex (row, v);
-        }
-    applyingState = false;
-    statePending = false;
 }
 
 //==============================================================================

@@ -10,6 +10,10 @@
 #include "core/KsMeter.h"
 #include "core/ProcessOrder.h"
 
+#include <array>
+#include <memory>
+#include <optional>
+
 class Zentavo_MainEngine;
 
 // The plug-in instance: buses, host callbacks and a thin audio frame around the
@@ -44,8 +48,29 @@ public:
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
 
+    /** The state chunk. While a queued state waits for its apply (or is being
+        applied), the chunk already holds what that apply will leave, so a
+        host that saves right after loading gets the new state. */
     void getStateInformation (juce::MemoryBlock& destData) override;
+
+    /** Any thread: decodes the chunk and queues its XML; closes the restore
+        window 200 ms later in every case. */
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    /** Adds the state attributes and children to `xml` (its tag is left alone). */
+    void writeStateToXml (juce::XmlElement& xml) const;
+
+    /** Applies a state XML (deferred job 6 only). A wrong or missing tag
+        changes nothing; the restore window closes in every case. */
+    void applyStateFromXml (const juce::XmlElement* xml);
+
+    /** A new element tagged with the state tag and filled by writeStateToXml. */
+    juce::XmlElement createPresetXml() const;
+
+    /** Hands a state XML over for a deferred apply; safe from any thread.
+        A state queued before its apply ran is dropped for the new one. */
+    void queuePendingState (std::unique_ptr<juce::XmlElement> xml);
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -89,19 +114,56 @@ public:
     juce::AudioBuffer<float> sidechainBuffer;
     ProcessOrder processOrder;
     std::atomic<int> unitTypes[4] {};
-    std::unique_ptr<juce::XmlElement> pendingState;
-    juce::CriticalSection pendingStateLock;
     std::atomic<bool> statePending { false };
     juce::Value loadingValue;
     juce::Value refreshValue;
     bool playHeadHanded = false;
 
 private:
+    /** What an apply of one state XML would do, worked out against the
+        current restore window and master lock. Every value is already
+        sanitised: rows hold finite values inside their range. */
+    struct StateApplyPlan
+    {
+        juce::String presetName;
+        juce::String orderText;
+        bool restoreOptions = false;
+        int masterLock = 0, rndFxType = 0, rndMod = 0;
+        std::array<std::optional<float>, ParameterTable::numRows> rows;
+        const juce::XmlElement* wsShape = nullptr;
+        std::array<const juce::XmlElement*, 4> unitTrees {};
+        std::array<juce::String, 4> tableTexts;
+    };
+
+    StateApplyPlan planStateApply (const juce::XmlElement& xml) const;
+
+    /** A row's value from a state XML: missing or not finite gives the row's
+        default, others are clamped to the row's range. */
+    float sanitisedRowValue (const juce::XmlElement& xml, int row) const;
+
+    /** The plain value a row holds after being set to `plainValue`. */
+    float valueAfterSetting (int row, float plainValue) const;
+
+    /** Rewrites a freshly written state as the apply of `queued` will leave it. */
+    void overlayQueuedState (juce::XmlElement& xml, const juce::XmlElement& queued) const;
+
+    /** The state waiting for job 6, else the one job 6 is applying, else none. */
+    std::shared_ptr<const juce::XmlElement> newestQueuedState() const;
+
+    void runDeferredApply();
+
+    // The queued state crosses from the host's thread to the message thread
+    // under this lock; the XML itself is immutable once queued and shared,
+    // so a reader never sees it freed.
+    juce::CriticalSection pendingLock;
+    std::shared_ptr<const juce::XmlElement> pendingState;
+    std::shared_ptr<const juce::XmlElement> stateBeingApplied;
+    std::shared_ptr<const juce::XmlElement> lastAppliedState;
+
     static BusesProperties makeBuses();
     void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples,
                        int numInputChannels, int numOutputChannels);
     void publishLevel();
-    void applyPendingState();
 
     // The engine publishes its input level from the audio thread into an
     // atomic; this timer carries it to levelValue on the message thread.

@@ -1,0 +1,60 @@
+#include "core/ProcessOrder.h"
+
+#include <limits>
+
+ProcessOrder::ProcessOrder() noexcept
+{
+    for (int k = 0; k < numEntries; ++k)
+        current[(size_t) k] = pending[(size_t) k] = k;
+}
+
+int ProcessOrder::leadingInteger (const juce::String& token) noexcept
+{
+    auto p = token.getCharPointer();
+    bool negative = false;
+
+    if (*p == '-' || *p == '+')
+        negative = (p.getAndAdvance() == '-');
+
+    juce::int64 value = 0;
+    constexpr juce::int64 limit = (juce::int64) std::numeric_limits<int>::max() + 1;
+
+    while (juce::CharacterFunctions::isDigit (*p))
+    {
+        value = juce::jmin (limit, value * 10 + (juce::int64) (p.getAndAdvance() - '0'));
+    }
+
+    value = negative ? -value : value;
+    return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                               (juce::int64) std::numeric_limits<int>::max(), value);
+}
+
+void ProcessOrder::parseProcessOrder (const juce::String& newText)
+{
+    text = newText;
+
+    const auto tokens = juce::StringArray::fromTokens (newText.substring (3), " \n\r\t", {});
+
+    std::array<int, numEntries> entries;
+    int k = 0;
+
+    for (auto& token : tokens)
+    {
+        if (token.isEmpty())
+            continue;
+
+        if (k == numEntries)
+            break;
+
+        // Subtract in 64 bits: the smallest int minus one does not fit an int.
+        entries[(size_t) k] = (int) juce::jlimit ((juce::int64) 0, (juce::int64) numEntries - 1,
+                                                  (juce::int64) leadingInteger (token) - 1);
+        ++k;
+    }
+
+    for (; k < numEntries; ++k)
+        entries[(size_t) k] = k;
+
+    pending = entries;
+    changed = true;
+}

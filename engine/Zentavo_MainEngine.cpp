@@ -1,11 +1,12 @@
 #include "engine/Zentavo_MainEngine.h"
 
 Zentavo_MainEngine::Zentavo_MainEngine (DelayParams& delay, WsParams& ws,
-                                        LfoParams (&)[4], EnvParams (&)[4], StepLfoParams (&)[4],
-                                        MpeParams (&)[4], SahParams (&)[4], MacroParams&,
-                                        std::atomic<float>& level, ProcessOrder&, std::atomic<int>*)
+                                        LfoParams (&lfo)[4], EnvParams (&env)[4], StepLfoParams (&step)[4],
+                                        MpeParams (&mpe)[4], SahParams (&sah)[4], MacroParams& macros,
+                                        std::atomic<float>& level, ProcessOrder&, std::atomic<int>* unitTypes)
     : wsParams (ws),
       masterOut (masterParams, duckerParams),
+      modHandler (lfo, env, step, mpe, sah, macros, unitTypes),
       levelValue (level)
 {
     // Until the first prepare the mod-signal block has a nominal length.
@@ -101,6 +102,7 @@ void Zentavo_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     lookAheadSamples = limiter.getLookAheadSamples();
     limiter.setRelease (0.01f);
 
+    modHandler.prepare (spec);
     masterOut.prepare (spec);
     masterOut.modulationBlock = modSignals;
     masterOut.ducker.modulationBlock = modSignals;
@@ -198,6 +200,7 @@ void Zentavo_MainEngine::process (juce::AudioBuffer<float>& mainBuffer, juce::Au
                     if (tempo > 0.0f && tempo != (float) bpm)
                     {
                         bpm = (double) tempo;
+                        modHandler.setBpm (tempo);   // the units' engines; not the macros
                         delayHost->setTempo (tempo);
                     }
                 }

@@ -23,6 +23,7 @@
 #include "engine/KsAmpEngine.h"
 #include "engine/Ks3BandEQ.h"
 #include "engine/Zentavo_DelayModeEngineMain.h"
+#include "engine/mod/Zentavo_ModHandler.h"
 
 // The audio path under the processor: input gain, dry copy, delay, amp/pan,
 // EQ, ducker, dry/wet mix, output gain and limiter, in that fixed order. Also
@@ -60,6 +61,8 @@ public:
     DuckerParams& getDuckerParams() noexcept { return duckerParams; }
     const FxUnitParams& getFxUnitParams (int unit) const noexcept       { return fxUnitParams[unit]; }
     const FxUnitModParams& getFxUnitModParams (int unit) const noexcept { return fxUnitModParams[unit]; }
+    Zentavo_ModHandler& getModHandler() noexcept { return modHandler; }
+    const juce::dsp::AudioBlock<float>& getModSignals() const noexcept { return modSignals; }
 
     //==============================================================================
     std::atomic<bool> latencyChanged { true };
@@ -84,6 +87,10 @@ private:
 
     KsMasterOutEngine masterOut;
     MasterParams masterParams;
+
+    // Prepared with the engine and told the tempo while the transport plays; it
+    // renders nothing, so the mod-signal block below stays zero.
+    Zentavo_ModHandler modHandler;
 
     juce::HeapBlock<char> modSignalMemory;
     juce::dsp::AudioBlock<float> modSignals;

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include "engine/mod/KsMod2_EnvEngine.h"
+#include "ModTestSupport.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double rate = 48000.0;
+
+    juce::AudioBuffer<float> sine (int channels, int n, float amplitude, float hz = 1000.0f)
+    {
+        juce::AudioBuffer<float> b (channels, n);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < n; ++i)
+                b.setSample (c, i, amplitude * std::sin (juce::MathConstants<float>::twoPi * hz * (float) i / (float) rate));
+        return b;
+    }
+
+    struct EnvFixture : ::testing::Test
+    {
+        EnvParams params;
+        std::unique_ptr<KsMod2_EnvEngine> engine;
+        juce::AudioBuffer<float> silence { 2, 48000 };
+
+        void SetUp() override
+        {
+            params.init (0);
+            silence.clear();
+            engine = std::make_unique<KsMod2_EnvEngine> (params, 0);
+            engine->prepare (ModTest::specOf (rate, 480, 2));
+        }
+
+        // Renders the whole of `main` (and `side`, when given) in blocks of 480.
+        std::vector<float> run (const juce::AudioBuffer<float>& main, const juce::AudioBuffer<float>* side = nullptr,
+                                KsMod2_EnvEngine* which = nullptr, int blockSize = 480)
+        {
+            auto& e = which != nullptr ? *which : *engine;
+            std::vector<float> result;
+            const int total = main.getNumSamples();
+
+            for (int done = 0; done < total; done += blockSize)
+            {
+                const int n = juce::jmin (blockSize, total - done);
+                juce::dsp::AudioBlock<float> in (const_cast<float* const*> (main.getArrayOfReadPointers()),
+                                                 (size_t) main.getNumChannels(), (size_t) done, (size_t) n);
+                juce::dsp::AudioBlock<float> sc;
+                if (side != nullptr && side->getNumChannels() > 0)
+                    sc = juce::dsp::AudioBlock<float> (const_cast<float* const*> (side->getArrayOfReadPointers()),
+                                                       (size_t) side->getNumChannels(), (size_t) done, (size_t) n);
+
+                ModTest::RenderArgs args;
+                args.input = &in;
+                args.sidechain = &sc;
+                const auto out = ModTest::render (e, n, args);
+                result.insert (result.end(), out.begin(), out.end());
+            }
+
+            return result;
+        }
+
+        static int firstAtOrAbove (const std::vector<float>& v, float level, int from = 0)
+        {
+            for (size_t i = (size_t) from; i < v.size(); ++i)
+                if (v[i] >= level)
+                    return (int) i;
+            return -1;
+        }
+
+        static int firstBelow (const std::vector<float>& v, float level, int from = 0)
+        {
+            for (size_t i = (size_t) from; i < v.size(); ++i)
+                if (v[i] < level)
+                    return (int) i;
+            return -1;
+        }
+    };
+}
+
+TEST (EnvControls, TimesOfTheControls)
+{
+    EXPECT_NEAR (KsMod2_EnvEngine::attackTimeFor (0.0f), 0.01f, 1.0e-6f);
+    EXPECT_NEAR (KsMod2_EnvEngine::attackTimeFor (0.5f), 0.0539f, 2.0e-4f);
+    EXPECT_NEAR (KsMod2_EnvEngine::attackTimeFor (1.0f), 0.2498f, 2.0e-4f);
+    EXPECT_NEAR (KsMod2_EnvEngine::releaseTimeFor (0.0f), 0.015f, 1.0e-6f);
+    EXPECT_NEAR (KsMod2_EnvEngine::releaseTimeFor (0.5f), 0.1585f, 3.0e-4f);
+    EXPECT_NEAR (KsMod2_EnvEngine::releaseTimeFor (1.0f), 0.7992f, 5.0e-4f);
+    EXPECT_NEAR (KsMod2_EnvEngine::delayTimeFor (1.0f), 0.499f, 1.0e-6f);
+    EXPECT_NEAR (KsMod2_EnvEngine::delayTimeFor (0.5f), 0.1764f, 1.0e-4f);
+    EXPECT_EQ (KsMod2_EnvEngine::delayTimeFor (-1.0f), 0.0f);
+    EXPECT_EQ (KsMod2_EnvEngine::smoothingFor (0.0f), 0.0f);
+    EXPECT_NEAR (KsMod2_EnvEngine::smoothingFor (1.0f), 0.99991f, 1.0e-6f);
+}
+
+TEST_F (EnvFixture, AttackOnAStep)
+{
+    const auto loud = sine (2, 48000, 1.0f);
+
+    params.attack = 0.0f;   // 10 ms
+    const auto fast = run (loud);
+
+    params.attack = 1.0f;   // 250 ms
+    SetUp();
+    const auto slow = run (loud);
+
+    const int fastRise = firstAtOrAbove (fast, 0.99f);
+    const int slowRise = firstAtOrAbove (slow, 0.99f);
+    ASSERT_GT (fastRise, 0);
+    ASSERT_GT (slowRise, 0);
+    EXPECT_LT (fastRise, 960);                          // within 20 ms
+    EXPECT_GT (slowRise, 4800);                         // not within 100 ms
+    EXPECT_LT (slowRise, 14400);                        // within 300 ms
+    EXPECT_TRUE (ModTest::allWithin (fast, 0.0f, 0.99999f));
+    EXPECT_TRUE (ModTest::allWithin (slow, 0.0f, 0.99999f));
+}
+
+TEST_F (EnvFixture, ReleaseOnAStep)
+{
+    const auto loud = sine (2, 24000, 1.0f);
+
+    params.release = 0.0f;   // 15 ms
+    run (loud);
+    auto fast = run (silence);
+
+    SetUp();
+    params.release = 1.0f;   // 800 ms
+    run (loud);
+    auto slow = run (silence);
+
+    const int fastFall = firstBelow (fast, 0.1f);
+    ASSERT_GE (fastFall, 0);
+    EXPECT_LT (fastFall, 3840);                           // below 0.1 within 80 ms
+    EXPECT_GT (slow[14400], 0.5f);                        // still high after 300 ms
+    EXPECT_TRUE (ModTest::allWithin (slow, 0.0f, 0.99999f));
+}
+
+TEST_F (EnvFixture, ResetRestartsTheEnvelope)
+{
+    params.attack = 1.0f;
+    run (sine (2, 48000, 1.0f));
+    engine->reset();
+    const auto after = run (sine (2, 1, 0.0f));
+    EXPECT_LT (after[0], 0.01f);
+}
+
+TEST_F (EnvFixture, GainOfOneIsSixteenDecibels)
+{
+    const auto quiet = sine (2, 24000, 0.01f);
+    const auto plain = run (quiet);
+
+    EnvParams loudParams;
+    loudParams.init (0);
+    loudParams.gain = 1.0f;
+    KsMod2_EnvEngine boosted (loudParams, 0);
+    boosted.prepare (ModTest::specOf (rate, 480, 2));
+    const auto louder = run (quiet, nullptr, &boosted);
+
+    double sumPlain = 0, sumLouder = 0;
+    for (size_t i = 19200; i < 24000; ++i)
+    {
+        sumPlain += plain[i];
+        sumLouder += louder[i];
+    }
+
+    EXPECT_NEAR (sumLouder / sumPlain, std::pow (10.0, 16.0 / 20.0), 0.01);
+}
+
+TEST_F (EnvFixture, SidechainSelectsTheSource)
+{
+    const auto loud = sine (2, 9600, 1.0f);
+    juce::AudioBuffer<float> quietSide (1, 9600);
+    quietSide.clear();
+
+    EXPECT_GT (run (loud, &quietSide).back(), 0.9f);
+
+    params.sidechain = true;
+    SetUp();
+    EXPECT_EQ (run (loud, &quietSide).back(), 0.0f);
+
+    SetUp();
+    const auto loudMono = sine (1, 9600, 1.0f);
+    EXPECT_GT (run (sine (2, 9600, 0.0f), &loudMono).back(), 0.9f);
+
+    // A sidechain bus without channels reads as silence.
+    juce::AudioBuffer<float> noChannels (0, 0);
+    SetUp();
+    const auto none = run (loud, &noChannels);
+    EXPECT_EQ (none.back(), 0.0f);
+}
+
+TEST_F (EnvFixture, InvertedSilenceIsOne)
+{
+    params.invert = true;
+    const auto out = run (sine (2, 960, 0.0f));
+    for (auto v : out)
+        ASSERT_FLOAT_EQ (v, 1.0f);
+}
+
+TEST_F (EnvFixture, FilterCutoffsFollowTheirControls)
+{
+    params.highPass = 0.5f;
+    params.lowPass = 0.5f;
+    run (sine (2, 480 * 30, 0.0f));   // the controls move one step a block
+
+    EXPECT_NEAR (engine->getHighPass().getCutoff(), 141.42f, 0.05f);
+    EXPECT_NEAR (engine->getLowPass().getCutoff(), 1224.7f, 0.5f);
+
+    // A prepare measures the low-pass control from 200 Hz.
+    engine->prepare (ModTest::specOf (rate, 480, 2));
+    EXPECT_NEAR (engine->getLowPass().getCutoff(), 1732.1f, 0.5f);
+}
+
+TEST_F (EnvFixture, DelayMovesOverFourBlocks)
+{
+    params.delay = 1.0f;
+    const float steps[] = { 0.25f, 0.5f, 0.75f, 1.0f, 1.0f };
+
+    for (auto fraction : steps)
+    {
+        run (sine (2, 480, 0.0f));
+        EXPECT_NEAR (engine->getDelayTime(), 0.499f * fraction, 1.0e-5f);
+    }
+
+    EXPECT_EQ (engine->getDelayLine().getDelay(), (int) (0.499f * 48000.0f) - 1);
+    EXPECT_LT (engine->getDelayLine().getDelay(), engine->getDelayLine().getLength());
+}
+
+TEST (EnvDelayLine, DelaysByWholeSamples)
+{
+    SimpleDelayLine line;
+    line.sampleRate = 1000.0f;
+    line.prepare (0.01f);   // 10 samples
+    line.setDelay (3);
+
+    std::vector<float> x (30);
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = (float) i + 1.0f;
+
+    auto y = x;
+    line.process (y.data(), (int) y.size());
+
+    for (size_t i = 0; i < y.size(); ++i)
+        EXPECT_EQ (y[i], i < 3 ? 0.0f : x[i - 3]) << i;
+
+    line.setDelay (0);
+    y = x;
+    line.process (y.data(), 5);
+    EXPECT_EQ (y[0], x[0]);
+}
+
+TEST_F (EnvFixture, PublishesThePeak)
+{
+    const auto out = run (sine (2, 480, 1.0f));
+    const double published = params.displayValue.getValue();
+    const float peak = *std::max_element (out.begin(), out.end());
+    EXPECT_GE (published, peak);
+    EXPECT_LT (published, peak + 1.0e-6);
+    EXPECT_FALSE (params.changed.load());
+}
+
+TEST_F (EnvFixture, LongerBlockThanPreparedRendersInPieces)
+{
+    const auto input = sine (2, 3000, 0.5f);
+    const auto whole = run (input, nullptr, nullptr, 3000);   // prepared for 480
+
+    EnvParams otherParams;
+    otherParams.init (0);
+    KsMod2_EnvEngine big (otherParams, 0);
+    big.prepare (ModTest::specOf (rate, 4096, 2));
+    const auto reference = run (input, nullptr, &big, 3000);
+
+    for (size_t i = 0; i < whole.size(); ++i)
+        ASSERT_NEAR (whole[i], reference[i], 1.0e-6f) << i;
+}

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include "engine/mod/KsMod_StepLfoEngine.h"
+#include "ModTestSupport.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int constantShape = 12;   // shape 17 of the set: always 1
+    constexpr int sawShape = 4;         // shape 6 of the set: the step phase itself
+
+    // Speed 0 at 120 bpm: 16 steps a second (3000 samples each), one cycle a second.
+    struct StepFixture : ::testing::Test
+    {
+        StepLfoParams params;
+        std::unique_ptr<KsMod_StepLfoEngine> engine;
+
+        void SetUp() override
+        {
+            params.init (0);
+            params.speed = 0;
+
+            for (int s = 0; s < 16; ++s)
+            {
+                params.shapes[s] = constantShape;
+                params.levels[s] = (float) (s + 1) / 16.0f;
+            }
+        }
+
+        // Built after the test has set the block, so the start rates already fit it.
+        void build (int maxBlock = 480)
+        {
+            engine = std::make_unique<KsMod_StepLfoEngine> (params, 0);
+            engine->prepare (ModTest::specOf (rate, maxBlock, 1));
+            engine->setBpm (120.0f);
+        }
+
+        std::vector<float> play (int total, int blockSize = 480, double startPpq = 0.0)
+        {
+            return ModTest::renderPlaying (*engine, total, blockSize, rate, 120.0, startPpq);
+        }
+
+        std::vector<float> renderAt (double ppq, int n, int restartSample = -1, bool hold = false)
+        {
+            ModTest::RenderArgs args;
+            args.playing = true;
+            args.ppq = ppq;
+            args.restartSample = restartSample;
+            args.holdStep = hold;
+            return ModTest::render (*engine, n, args);
+        }
+
+        static float levelOf (int slot)   { return (float) (slot + 1) / 16.0f; }
+    };
+}
+
+TEST_F (StepFixture, SpeedTableRates)
+{
+    params.speed = 9;
+    build();
+    EXPECT_NEAR (engine->getStepRate(), 2.0, 1.0e-9);                       // 4 steps a bar at 120 bpm
+    EXPECT_NEAR (engine->getCycleGenerator().getRateTarget(), 0.125, 1.0e-9);
+
+    params.speed = 24;
+    build();
+    EXPECT_NEAR (1.0 / engine->getStepRate(), 64.0, 1.0e-6);                // one step per 32 bars
+
+    params.speed = 2;   // 32 steps a bar, dotted (0.67)
+    build();
+    EXPECT_NEAR (engine->getStepRate(), 32.0 * 0.67 / 2.0, 1.0e-9);
+}
+
+TEST_F (StepFixture, StepsFollowTheTransportAcrossCycles)
+{
+    build();
+    const auto out = play (96000);   // two cycles
+
+    for (int k = 0; k < 32; ++k)
+        EXPECT_FLOAT_EQ (out[(size_t) (3000 * k + 1500)], levelOf (k % 16)) << "step " << k;
+
+    // A change starts 30 samples before its step boundary (which the 15.9995
+    // step scale puts at sample 3001).
+    EXPECT_FLOAT_EQ (out[2970], levelOf (0));
+    EXPECT_FLOAT_EQ (out[2971], levelOf (1));
+    EXPECT_EQ ((int) params.displayValue.getValue(), 15);
+    EXPECT_TRUE (ModTest::allWithin (out, 0.0f, 1.0f));
+}
+
+TEST_F (StepFixture, StartAndSizeSelectTheSlots)
+{
+    params.start = 2;
+    params.size = 3;
+    build();
+    auto out = play (48000);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_FLOAT_EQ (out[(size_t) (3000 * k + 1500)], levelOf (2 + k % 4)) << k;
+
+    params.start = 14;   // wraps through the slot table: 14, 15, 0, 1
+    build();
+    out = play (48000);
+    const int expected[] = { 14, 15, 0, 1 };
+    for (int k = 0; k < 16; ++k)
+        EXPECT_FLOAT_EQ (out[(size_t) (3000 * k + 1500)], levelOf (expected[k % 4])) << k;
+}
+
+TEST_F (StepFixture, SwitchedOffStepIsSilent)
+{
+    params.stepOn[1] = 0.0f;
+    build();
+    const auto out = play (9000);
+    EXPECT_FLOAT_EQ (out[1500], levelOf (0));
+    for (int i = 2971; i < 5971; ++i)
+        ASSERT_EQ (out[(size_t) i], 0.0f) << i;
+    EXPECT_FLOAT_EQ (out[7500], levelOf (2));
+}
+
+TEST_F (StepFixture, StepPhaseRestartsAtEachChange)
+{
+    for (int s = 0; s < 16; ++s)
+    {
+        params.shapes[s] = sawShape;
+        params.levels[s] = 1.0f;
+    }
+
+    build();
+    const auto out = play (15000);
+
+    // The step phase starts at the change, 30 samples before the boundary.
+    for (int k = 2; k < 4; ++k)
+    {
+        const int change = 3000 * k + 1 - 30;
+        EXPECT_GT (out[(size_t) change - 1], 0.99f) << k;
+        EXPECT_EQ (out[(size_t) change], 0.0f) << k;
+        EXPECT_NEAR (out[(size_t) (3000 * k + 1500)], 1529.0f / 3000.0f, 1.0e-3f) << k;
+    }
+
+    // A change cannot start before its block: the boundary at 12000 opens a block.
+    EXPECT_GT (out[11999], 0.0f);
+    EXPECT_EQ (out[12000], 0.0f);
+}
+
+TEST_F (StepFixture, Modifier2MultipliesTheStepRate)
+{
+    for (int s = 0; s < 16; ++s)
+    {
+        params.shapes[s] = sawShape;
+        params.setParameterIfOwned ("mod1_slfo_m2_r" + juce::String (s + 1), 1.0f);   // x20
+    }
+    params.rateMode = 1;
+    build();
+
+    const auto out = play (9000);
+    int wraps = 0;
+    for (int i = 3000; i < 6000; ++i)
+        if (out[(size_t) i] < out[(size_t) i - 1] - 0.5f * levelOf (1))
+            ++wraps;
+
+    EXPECT_NEAR (wraps, 20, 1);
+}
+
+TEST_F (StepFixture, Modifier1RatesAreWrittenBackToTheBlock)
+{
+    params.setParameterIfOwned ("mod1_slfo_m1_r2", 19.0f);    // one step a bar
+    params.setParameterIfOwned ("mod1_slfo_m1_r3", 26.0f);    // past the table: none
+    build();
+    play (480);
+
+    EXPECT_FALSE (params.modifierChanged.load());
+    EXPECT_FLOAT_EQ (params.modifierRates[1].load(), 0.5f);
+    EXPECT_FLOAT_EQ (params.modifierRates[0].load(), 0.0f);
+    EXPECT_FLOAT_EQ (params.modifierRates[2].load(), 0.0f);
+}
+
+TEST_F (StepFixture, HoldKeepsTheStep)
+{
+    build();
+    play (4500);                                              // into step 1
+    const auto held = renderAt (4500.0 / 24000.0, 4800, -1, true);   // across the next boundary
+    for (auto v : held)
+        ASSERT_FLOAT_EQ (v, levelOf (1));
+}
+
+TEST_F (StepFixture, StoppedTransportLeavesEverything)
+{
+    build();
+    ModTest::RenderArgs args;
+    args.initialValue = 7.0f;
+    const auto out = ModTest::render (*engine, 64, args);
+    for (auto v : out)
+        ASSERT_EQ (v, 7.0f);
+    EXPECT_EQ (engine->getCurrentStep(), -1);
+}
+
+TEST_F (StepFixture, SwingMovesTheInnerBoundary)
+{
+    params.swing = 1.0f;   // amount 1.8: the first step of a pair lasts 1.8 step lengths
+    build();
+    auto out = play (12000);
+    EXPECT_FLOAT_EQ (engine->getSwingCurve().amount, 1.8);
+    EXPECT_FLOAT_EQ (out[4000], levelOf (0));   // unswung this would be step 1
+    EXPECT_FLOAT_EQ (out[5800], levelOf (1));
+    EXPECT_FLOAT_EQ (out[6500], levelOf (2));   // each pair keeps its length
+
+    params.swing = 0.0f;
+    build();
+    play (480);
+    EXPECT_DOUBLE_EQ (engine->getSwingCurve().amount, 0.3);
+
+    SwingCurve straight;
+    straight.rebuild (1.0);
+    for (float x : { 0.0f, 0.1f, 0.37f, 0.5f, 0.93f })
+        EXPECT_NEAR (straight.read (x), x, 1.0e-6f);
+}
+
+TEST_F (StepFixture, RestartNearABoundarySwitchesAtTheRestartSample)
+{
+    for (int s = 0; s < 16; ++s)
+        params.shapes[s] = sawShape;
+    build();
+
+    // The block ends at cycle phase 5/16 + 0.002: within 0.15 of step 5's start.
+    const auto out = renderAt (2.0 * (0.3145 - 0.01), 480, 100);
+
+    EXPECT_EQ (engine->getSlot(), 5);
+    EXPECT_EQ (engine->getCurrentStep(), 5);
+    EXPECT_NEAR (out[99], 99.0f / 3000.0f * levelOf (0), 1.0e-4f);
+    EXPECT_EQ (out[100], 0.0f);
+    EXPECT_NEAR (out[400], 300.0f / 3000.0f * levelOf (5), 1.0e-3f);
+}
+
+TEST_F (StepFixture, RestartInsideAStepTakesTheSlotButNotTheShape)
+{
+    build();
+    const auto out = renderAt (2.0 * (0.34375 - 0.01), 480, 100);   // half way into step 5
+
+    EXPECT_EQ (engine->getSlot(), 6);   // rounded to the nearest boundary
+    EXPECT_EQ ((int) params.displayValue.getValue(), 6);
+    for (auto v : out)
+        ASSERT_FLOAT_EQ (v, levelOf (0));
+}
+
+TEST_F (StepFixture, RestartAtTheCycleEndNeverGivesStep16)
+{
+    build();
+    renderAt (2.0 * (0.9985 - 0.01), 480, 10);
+    EXPECT_EQ (engine->getCurrentStep(), 0);
+    EXPECT_EQ (engine->getSlot(), 0);
+
+    // A pre-roll just before the song start keeps every phase inside the cycle.
+    for (double ppq : { -1.0e-9, -0.25, -1.0e-3 })
+    {
+        const auto out = renderAt (ppq, 480, 5);
+        EXPECT_TRUE (ModTest::allWithin (out, 0.0f, 1.0f)) << ppq;
+        EXPECT_GE (engine->getCurrentStep(), 0);
+        EXPECT_LE (engine->getCurrentStep(), 15);
+    }
+}
+
+TEST_F (StepFixture, SpeedChangeRampsOverTenMilliseconds)
+{
+    build();
+    play (480);
+    params.setParameterIfOwned ("mod1_slfo_spd", 3.0f);   // 16 steps a bar: 8 Hz
+    renderAt (0.02, 1);
+
+    EXPECT_DOUBLE_EQ (engine->getStepRate(), 8.0);
+    EXPECT_DOUBLE_EQ (engine->getCycleGenerator().getRateTarget(), 0.5);
+    EXPECT_TRUE (engine->getCycleGenerator().rateSmoother.isSmoothing());
+}
+
+TEST_F (StepFixture, TempoFloor)
+{
+    build();
+    engine->setBpm (5.0f);
+    EXPECT_DOUBLE_EQ (engine->getCycleGenerator().bpm, 10.0);
+    EXPECT_DOUBLE_EQ (engine->getStepGenerator().bpm, 10.0);
+    EXPECT_NEAR (engine->getStepRate(), 32.0 * 10.0 / 240.0, 1.0e-9);
+}
+
+TEST_F (StepFixture, LongerBlockThanPreparedRendersInPieces)
+{
+    build (64);
+    const auto out = ModTest::render (*engine, 7000, [] { ModTest::RenderArgs a; a.playing = true; return a; }());
+    EXPECT_FLOAT_EQ (out[1500], levelOf (0));
+    EXPECT_FLOAT_EQ (out[2971], levelOf (1));
+    EXPECT_FLOAT_EQ (out[4500], levelOf (1));
+    EXPECT_FLOAT_EQ (out[6500], levelOf (2));
+}

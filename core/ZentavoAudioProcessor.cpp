@@ -146,11 +146,10 @@ void ZentavoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     for (int start = 0; start < n; start += maxBlock)
-        processChunk (buffer, start, juce::jmin (maxBlock, n - start), numIn, numOut);
+        processChunk (buffer, start, juce::jmin (maxBlock, n - start));
 }
 
-void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples,
-                                          int numInputChannels, int numOutputChannels)
+void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples)
 {
     auto mainBus = getBusBuffer (buffer, false, 0);
     auto sideBus = getBusCount (true) > 1 ? getBusBuffer (buffer, true, 1) : juce::AudioBuffer<float>();
@@ -206,11 +205,13 @@ void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     for (int m = 0; m < 2 && m < buffer.getNumChannels(); ++m)
         meters[m].setValues (buffer.getReadPointer (m, start), numSamples);
 
-    juce::ignoreUnused (numInputChannels, numOutputChannels);
 }
 
 void ZentavoAudioProcessor::publishLevel()
 {
+    if (presetChangeRequested.exchange (false))
+        startTimer (2, 500);
+
     const float level = levelSample.load();
     if (level != lastPublishedLevel)
     {
@@ -249,7 +250,14 @@ void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, f
     }();
 
     if (! applyingState.load() && parametersCreated.load())
-        startTimer (2, 500);
+    {
+        // Arming a timer takes the timer thread's lock, so host automation on
+        // the audio thread only leaves a request for the message thread.
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            startTimer (2, 500);
+        else
+            presetChangeRequested.store (true);
+    }
 }
 
 void ZentavoAudioProcessor::requestParameterRefresh() { startTimer (4, 200); }

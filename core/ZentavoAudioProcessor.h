@@ -161,12 +161,12 @@ private:
     std::shared_ptr<const juce::XmlElement> lastAppliedState;
 
     static BusesProperties makeBuses();
-    void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples,
-                       int numInputChannels, int numOutputChannels);
+    void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples);
     void publishLevel();
 
     // The engine publishes its input level from the audio thread into an
-    // atomic; this timer carries it to levelValue on the message thread.
+    // atomic; this timer carries it to levelValue on the message thread, and
+    // arms the preset-modified job for changes made off the message thread.
     struct LevelPublisher : juce::Timer
     {
         explicit LevelPublisher (ZentavoAudioProcessor& p) : owner (p) {}
@@ -177,6 +177,7 @@ private:
     float lastPublishedLevel = std::numeric_limits<float>::quiet_NaN();
 
     int lastReportedLatency = 0;
+    std::atomic<bool> presetChangeRequested { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZentavoAudioProcessor)
 };

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The processor's parameter layer: creates the host parameters from the table,
 // offers row-indexed access, initialise and the editor's option values. The
@@ -56,6 +57,11 @@ public:
     // The process-wide FX-unit type table this layer holds a use of.
     const FxUnitTypeTable* getFxUnitTypeTable() const noexcept;
     void releaseSharedFxUnitTypeTable();
+
+    // The rows one randomise call works through. Emptied at the start of each
+    // call; the editor swaps it with an empty array shortly after a large
+    // group ("ALL", "FX1", "FX2") so its storage does not linger.
+    std::vector<int> randomiseWorkList;
 
     juce::Random modRandom, valueRandom;
     bool randomiseBusy = false;

@@ -46,6 +46,7 @@ float KsParamBase::randomParameterValue (KsRandomSource& rng, float current, flo
 
 void KsParamBase::randomise (const juce::String& group, bool reset)
 {
+    randomiseWorkList.clear();
     randomising = true;
 
     // Calls inside the busy window (ended by the processor's refresh job)

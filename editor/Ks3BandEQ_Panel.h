@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include "lookandfeel/Zentavo_GuiBase.h"
+
+// The 3-band EQ section.
+class Ks3BandEQ_Panel : public Zentavo_GuiBase
+{
+public:
+    Ks3BandEQ_Panel();
+    ~Ks3BandEQ_Panel() override;
+
+    void attachParameters (juce::AudioProcessorValueTreeState& state);
+
+    void updateLayout() override;
+    void resized() override;
+    void paint (juce::Graphics&) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ks3BandEQ_Panel)
+};

@@ -265,6 +265,30 @@ TEST_F (SimplePage, TheReadoutShowsTheBoundTimes)
     EXPECT_EQ (right(), "1/128");
 }
 
+TEST_F (SimplePage, AutomationFromTheAudioThreadReachesThePageThroughTheMessageLoop)
+{
+    pumpMessages();
+    hostSetFromAnotherThread (state, "simpl_unlink", 1.0f);
+    hostSetFromAnotherThread (state, "simpl_timer", 1.0f);
+    hostSetFromAnotherThread (state, "simpl_timel", 0.0f);
+
+    EXPECT_FALSE (page.knobs[Page::knobTimeR].isVisible());   // nothing until the message thread runs
+    pumpMessages();
+
+    EXPECT_TRUE (page.knobs[Page::knobTimeR].isVisible());
+    EXPECT_FALSE (page.iconButtons[Page::buttonPingPong].isVisible());
+    EXPECT_EQ (left(), "100");
+    EXPECT_EQ (right(), "1000");
+
+    // A change of the range alone refreshes the read-out through the range value.
+    hostSetFromAnotherThread (state, "simpl_timerng", 2.0f);
+    pumpMessages();
+    EXPECT_EQ (page.rangeSelector.getCurrentIndex(), 2);
+    EXPECT_TRUE (page.rangeSelector.buttons[2].getToggleState());
+    EXPECT_EQ (left(), "800");
+    EXPECT_EQ (right(), "3200");
+}
+
 TEST_F (SimplePage, TheReadoutRefreshesOnceForABurstOfChanges)
 {
     hostSet (state, "simpl_timel", 1.0f);
@@ -433,6 +457,21 @@ TEST_F (DelayArea, EveryOtherModeShowsTheAreasFillAndModeZeroThePageAgain)
     const auto image = LookTest::paint (area);
     EXPECT_GT (LookTest::countOther (image, fill, {}, 0), 549 * 275 / 2);
     EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (0xffdbdbce));   // the page's own background
+}
+
+TEST_F (DelayArea, AutomatedModeSwitchesThePageAsSoonAsTheMessageThreadRuns)
+{
+    pumpMessages();
+    hostSetFromAnotherThread (state, "delaymode", 2.0f);
+    EXPECT_TRUE (simpleShown());
+    pumpMessages();
+    EXPECT_FALSE (simpleShown());
+    EXPECT_TRUE (area.modeSelector.buttons[2].getToggleState());
+
+    hostSetFromAnotherThread (state, "delaymode", 0.0f);
+    pumpMessages();
+    EXPECT_TRUE (simpleShown());
+    EXPECT_TRUE (area.modeSelector.buttons[0].getToggleState());
 }
 
 TEST_F (DelayArea, OpeningInAnotherModeShowsNoPage)

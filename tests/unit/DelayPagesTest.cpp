@@ -531,3 +531,50 @@ TEST (BypassPage, PaintsAGreenPlateWithADarkerFrame)
     EXPECT_EQ (image.getPixelAt (20, 10), juce::Colour (0xff3cb37a));
     EXPECT_TRUE (page.isOpaque());
 }
+
+//==============================================================================
+namespace
+{
+    struct DelayAreaInEditor : ::testing::Test
+    {
+        DelayAreaInEditor() { processor.scaleFactor = 1.0f; }
+
+        std::unique_ptr<ZentavoAudioProcessorEditor> openEditor()
+        {
+            return std::unique_ptr<ZentavoAudioProcessorEditor> (
+                static_cast<ZentavoAudioProcessorEditor*> (processor.createEditor()));
+        }
+
+        ZentavoAudioProcessor processor;
+    };
+}
+
+TEST_F (DelayAreaInEditor, TheOpenEditorShowsTheSimplePageAndItsClearReachesTheEngine)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor->getMainPanel(), nullptr);
+    auto& area = editor->getMainPanel()->getDelayArea();
+
+    EXPECT_EQ (area.getBounds(), R (0, 25, 549, 275));
+    EXPECT_EQ (area.simplePage.getParentComponent(), &area.pageHolder);
+    EXPECT_EQ (area.simplePage.getBounds(), R (0, 0, 549, 275));
+
+    for (auto* c : shownControls (area.simplePage))
+        EXPECT_FALSE (c->getBounds().isEmpty());
+
+    processor.delayParams.clearRequested.store (false);
+    userClick (area.simplePage.clearButton);
+    EXPECT_TRUE (processor.delayParams.clearRequested.load());
+}
+
+TEST_F (DelayAreaInEditor, AnEditorOpenedInAnotherModeShowsOnlyTheFill)
+{
+    hostSet (processor.getValueTreeState(), "delaymode", 4.0f);
+
+    auto editor = openEditor();
+    auto& area = editor->getMainPanel()->getDelayArea();
+
+    EXPECT_EQ (area.simplePage.getParentComponent(), nullptr);
+    EXPECT_TRUE (area.modeSelector.buttons[4].getToggleState());
+    EXPECT_EQ (LookTest::countOther (LookTest::paint (area), juce::Colour (0xff4e4e49), {}, 0), 0);
+}

@@ -4,15 +4,6 @@
 #include "lookandfeel/KsColourMath.h"
 #include "lookandfeel/KsParameterBinding.h"
 
-namespace
-{
-    juce::Colour times (juce::Colour c, float k) noexcept
-    {
-        return juce::Colour ((juce::uint8) ((float) c.getRed() * k), (juce::uint8) ((float) c.getGreen() * k),
-                             (juce::uint8) ((float) c.getBlue() * k), c.getAlpha());
-    }
-}
-
 DelayModeButton::DelayModeButton()
 {
     using B = juce::Button;
@@ -28,8 +19,8 @@ DelayModeButton::DelayModeButton()
         b.setOpaque (true);
         b.setColour (juce::TextButton::buttonColourId, palette->getColour (12));
         b.setColour (juce::TextButton::buttonOnColourId, KsColourMath::towardsWhite (palette->getColour (0), 0.952381f));
-        b.setColour (juce::TextButton::textColourOffId, times (palette->getColour (3), 0.625f));
-        b.setColour (juce::TextButton::textColourOnId, times (palette->getColour (12), 0.6666667f));
+        b.setColour (juce::TextButton::textColourOffId, KsColourMath::scaledBy (palette->getColour (3), 0.625f));
+        b.setColour (juce::TextButton::textColourOnId, KsColourMath::scaledBy (palette->getColour (12), 0.6666667f));
         b.setButtonText (captions[i]);
         b.addListener (this);
         b.setConnectedEdges (i == 0 ? B::ConnectedOnRight

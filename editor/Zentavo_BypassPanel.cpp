@@ -1,5 +1,7 @@
 #include "editor/Zentavo_BypassPanel.h"
 
+#include "lookandfeel/KsColourMath.h"
+
 Zentavo_BypassPanel::Zentavo_BypassPanel()
 {
     setOpaque (true);
@@ -22,8 +24,6 @@ void Zentavo_BypassPanel::paint (juce::Graphics& g)
     const auto plate = palette->getColour (0);
     g.fillAll (plate);
 
-    const float k = 0.5555556f;
-    g.setColour (juce::Colour ((juce::uint8) ((float) plate.getRed() * k), (juce::uint8) ((float) plate.getGreen() * k),
-                               (juce::uint8) ((float) plate.getBlue() * k), plate.getAlpha()));
+    g.setColour (KsColourMath::scaledBy (plate, 0.5555556f));
     g.drawRect (getLocalBounds(), 1);
 }

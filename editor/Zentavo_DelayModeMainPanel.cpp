@@ -100,8 +100,6 @@ void Zentavo_DelayModeMainPanel::resized()
 
 void Zentavo_DelayModeMainPanel::paint (juce::Graphics& g)
 {
-    const auto base = palette->getColour (3);
-    const float k = 0.35714287f;
-    g.fillAll (juce::Colour ((juce::uint8) ((float) base.getRed() * k), (juce::uint8) ((float) base.getGreen() * k),
-                             (juce::uint8) ((float) base.getBlue() * k), base.getAlpha()));
+    // What shows while the current mode has no page.
+    g.fillAll (KsColourMath::scaledBy (palette->getColour (3), 0.35714287f));
 }

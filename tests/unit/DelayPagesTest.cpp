@@ -578,3 +578,43 @@ TEST_F (DelayAreaInEditor, AnEditorOpenedInAnotherModeShowsOnlyTheFill)
     EXPECT_TRUE (area.modeSelector.buttons[4].getToggleState());
     EXPECT_EQ (LookTest::countOther (LookTest::paint (area), juce::Colour (0xff4e4e49), {}, 0), 0);
 }
+
+TEST_F (DelayArea, ControlsCarryTheirQuotedColours)
+{
+    using juce::Label;
+    using juce::Slider;
+    using juce::TextButton;
+    auto& page = area.simplePage;
+
+    const struct { juce::Component* c; int id; juce::uint32 argb; } cases[] = {
+        { &page.knobs[Page::knobTimeL].fxKnob, Slider::backgroundColourId, 0xffdbdbce },
+        { &page.knobs[Page::knobFeedback].fxKnob, Slider::backgroundColourId, 0xffc8c8bc },
+        { &page.knobs[Page::knobTimeR].fxKnob, Slider::rotarySliderOutlineColourId, 0xff93938b },
+        { &page.knobs[Page::knobOffset].modKnobs[1].depthSlider, Slider::rotarySliderOutlineColourId, 0xffa5a59b },
+        { &page.knobs[Page::knobLowPass].modKnobs[0].depthSlider, Slider::rotarySliderOutlineColourId, 0xff919188 },
+        { &page.iconButtons[Page::buttonSyncL], TextButton::textColourOffId, 0xff63635d },
+        { &page.iconButtons[Page::buttonUnlink], TextButton::textColourOnId, 0xff040503 },
+        { &page.iconButtons[Page::buttonInvert], TextButton::buttonColourId, 0xffc8c8bc },
+        { &page.iconButtons[Page::buttonInvert], TextButton::textColourOffId, 0xff929289 },
+        { &page.iconButtons[Page::buttonInvert], TextButton::textColourOnId, 0xff36a26e },
+        { &page.clearButton, TextButton::textColourOffId, 0xff929289 },
+        { &page.iconLabel, Label::textColourId, 0xff929289 },
+        { &page.captionLabels[1], Label::textColourId, 0xff76766f },
+        { &page.rangeSelector.buttons[0], TextButton::buttonOnColourId, 0xff45b680 },
+        { &page.rangeSelector.buttons[1], TextButton::textColourOffId, 0xffc7c7bb },
+        { &page.rangeSelector.buttons[2], TextButton::textColourOnId, 0xff1b5137 },
+        { &area.modeSelector.buttons[0], TextButton::buttonOnColourId, 0xff45b680 },
+        { &area.modeSelector.buttons[3], TextButton::textColourOffId, 0xff888880 },
+        { &area.modeSelector.buttons[5], TextButton::textColourOnId, 0xff233030 },
+        { &area.mixKnob, Slider::rotarySliderOutlineColourId, 0xff444241 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.c->findColour (c.id).getARGB(), c.argb)
+            << c.c->getName() << " " << juce::String::toHexString (c.id) << " "
+            << c.c->findColour (c.id).toDisplayString (true);
+
+    // The read-out's value labels.
+    for (auto* child : page.readout.getChildren())
+        EXPECT_EQ (child->findColour (Label::textColourId).getARGB(), 0xff1f5e40u);
+}

@@ -23,3 +23,5 @@ void Zentavo_PmDelayPanel::paint (juce::Graphics& g)
 {
     g.fillAll (palette->getColour (3));
 }
+
+void Zentavo_PmDelayPanel::refreshReadout() {}

@@ -12,6 +12,9 @@ public:
 
     void attachParameters (juce::AudioProcessorValueTreeState& state);
 
+    // Asks the read-out for a refresh (several requests give one).
+    void refreshReadout();
+
     void updateLayout() override;
     void resized() override;
     void paint (juce::Graphics&) override;

@@ -1,0 +1,143 @@
+#include "editor/DelayPageStyle.h"
+
+#include "core/ZentavoAudioProcessor.h"
+#include "editor/ZentavoAudioProcessorEditor.h"
+#include "lookandfeel/KsColourMath.h"
+
+namespace DelayPageStyle
+{
+using juce::Label;
+using juce::Slider;
+using juce::TextButton;
+
+juce::Colour times (juce::Colour c, float k) noexcept
+{
+    return juce::Colour ((juce::uint8) ((float) c.getRed() * k), (juce::uint8) ((float) c.getGreen() * k),
+                         (juce::uint8) ((float) c.getBlue() * k), c.getAlpha());
+}
+
+juce::Colour withAlphaFraction (juce::Colour c, float fraction) noexcept
+{
+    const float scaled = fraction * 255.996f;
+    const int alpha = scaled >= 255.0f ? 255 : (scaled > 0.0f ? (int) scaled : 0);
+    return c.withAlpha ((juce::uint8) alpha);
+}
+
+void setUpIconButton (juce::Component& page, TextButton& button, juce::LookAndFeel& look, const juce::String& text,
+                      const GuiPalette& palette)
+{
+    page.addAndMakeVisible (button);
+    button.setLookAndFeel (&look);
+    button.setButtonText (text);
+    button.setClickingTogglesState (true);
+    button.setOpaque (true);
+    button.setColour (TextButton::buttonOnColourId, palette[0]);
+    button.setColour (TextButton::buttonColourId, palette[3]);
+    button.setColour (TextButton::textColourOffId, times (palette[3], 0.45454544f));
+    button.setColour (TextButton::textColourOnId, times (palette[1], 0.9090909f));
+}
+
+void setUpInvButton (juce::Component& page, TextButton& button, juce::LookAndFeel& look, const GuiPalette& palette)
+{
+    page.addAndMakeVisible (button);
+    button.setLookAndFeel (&look);
+    button.setButtonText ("Inv");
+    button.setClickingTogglesState (true);
+    button.setOpaque (true);
+    button.setColour (TextButton::buttonOnColourId, palette[0]);
+    button.setColour (TextButton::buttonColourId, times (palette[3], 0.913242f));
+    button.setColour (TextButton::textColourOffId, times (palette[3], 0.6666667f));
+    button.setColour (TextButton::textColourOnId, times (palette[0], 0.9090909f));
+}
+
+void setUpCaption (juce::Component& page, Label& label, juce::LookAndFeel& look, const juce::String& text,
+                   const GuiPalette& palette)
+{
+    page.addAndMakeVisible (label);
+    label.setText (text, juce::dontSendNotification);
+    label.setLookAndFeel (&look);
+    label.setEditable (false, false, false);
+    label.setJustificationType (juce::Justification::centred);
+    label.setOpaque (true);
+    label.setColour (Label::backgroundColourId, palette[3]);
+    label.setColour (Label::textColourId, palette[13]);
+}
+
+void setUpIconLabel (juce::Component& page, Label& label, juce::LookAndFeel& look, const GuiPalette& palette)
+{
+    page.addAndMakeVisible (label);
+    label.setText ("Tape", juce::dontSendNotification);
+    label.setLookAndFeel (&look);
+    label.setEditable (false, false, false);
+    label.setJustificationType (juce::Justification::centred);
+    label.setOpaque (true);
+    label.setColour (Label::backgroundColourId, palette[3]);
+    label.setColour (Label::textColourId, times (palette[3], 0.6666667f));
+}
+
+void setUpClearButton (juce::Component& page, TextButton& button, juce::LookAndFeel& look, const GuiPalette& palette)
+{
+    page.addAndMakeVisible (button);
+    button.setLookAndFeel (&look);
+    button.setColour (TextButton::buttonOnColourId, palette[0]);
+    button.setColour (TextButton::buttonColourId, palette[3]);
+    button.setColour (TextButton::textColourOffId, times (palette[3], 0.6666667f));
+    button.setColour (TextButton::textColourOnId, palette[3]);
+    button.setOpaque (true);
+    button.setTooltip ("Delay Buffer Clear  :  clicking this button, delay buffer will be cleared");
+
+    juce::Component::SafePointer<juce::Component> safePage (&page);
+    button.onClick = [safePage]
+    {
+        if (safePage != nullptr)
+            requestBufferClear (*safePage);
+    };
+}
+
+void requestBufferClear (juce::Component& component)
+{
+    auto* editor = component.findParentComponentOfClass<ZentavoAudioProcessorEditor>();
+
+    if (editor == nullptr)
+        return;
+
+    if (auto* processor = dynamic_cast<ZentavoAudioProcessor*> (editor->getAudioProcessor()))
+        processor->delayParams.clearRequested.exchange (true);
+}
+
+void setUpHorizontalSlider (juce::Component& page, Slider& slider, juce::LookAndFeel& look, const GuiPalette& palette)
+{
+    page.addAndMakeVisible (slider);
+    slider.setLookAndFeel (&look);
+    slider.setRange (0.0, 1.0, 0.01);
+    slider.setValue (0.0, juce::sendNotificationAsync);
+    slider.setSliderStyle (Slider::LinearHorizontal);
+    slider.setTextBoxStyle (Slider::NoTextBox, true, 0, 0);
+    slider.setRotaryParameters (1.05f * juce::MathConstants<float>::pi, 2.95f * juce::MathConstants<float>::pi,
+                                false);
+    slider.setColour (Slider::backgroundColourId, palette[3]);
+    slider.setColour (Slider::rotarySliderOutlineColourId, KsColourMath::towardsWhite (palette[9], 0.8695652f));
+    slider.setColour (Slider::trackColourId, palette[0]);
+    slider.setColour (Slider::thumbColourId, palette[0]);
+    slider.setColour (Slider::textBoxTextColourId, juce::Colour (0xff999999));
+}
+
+void setUpSliderLabel (juce::Component& page, Label& label, juce::LookAndFeel& look, const juce::String& text,
+                       const GuiPalette& palette)
+{
+    page.addAndMakeVisible (label);
+    label.setText (text, juce::dontSendNotification);
+    label.setLookAndFeel (&look);
+    label.setEditable (false, false, false);
+    label.setInterceptsMouseClicks (false, false);
+    label.setJustificationType (juce::Justification::centred);
+    label.setColour (Label::textColourId, times (palette[3], 0.5555556f));
+    label.setColour (Label::backgroundColourId, palette[3]);
+}
+
+void styleKnobSlider (Slider& slider, juce::Colour textColour, const GuiPalette& palette)
+{
+    slider.setColour (Slider::textBoxTextColourId, textColour);
+    slider.setColour (Slider::rotarySliderOutlineColourId, palette[20]);
+}
+}

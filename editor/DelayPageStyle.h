@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "core/GuiPalette.h"
+
+// The set-ups that the DUAL, GRAIN, GROOVE and PM delay pages share with the
+// SIMPLE page: colours derived from the palette, and the icon buttons,
+// captions, clear button and horizontal sliders they all style alike.
+namespace DelayPageStyle
+{
+    // Red, green and blue multiplied by k in single precision and truncated;
+    // alpha kept.
+    juce::Colour times (juce::Colour c, float k) noexcept;
+
+    // The colour with the alpha byte trunc(fraction x 255.996), held to 0..255.
+    juce::Colour withAlphaFraction (juce::Colour c, float fraction) noexcept;
+
+    // A toggling icon button ("Sync", "PingPong", "Unlink") in the look that
+    // draws the icon its text names.
+    void setUpIconButton (juce::Component& page, juce::TextButton& button, juce::LookAndFeel& look,
+                          const juce::String& text, const GuiPalette& palette);
+
+    // The feedback-invert button "Inv".
+    void setUpInvButton (juce::Component& page, juce::TextButton& button, juce::LookAndFeel& look,
+                         const GuiPalette& palette);
+
+    // A section caption ("DELAY TIME", "FEEDBACK").
+    void setUpCaption (juce::Component& page, juce::Label& label, juce::LookAndFeel& look, const juce::String& text,
+                       const GuiPalette& palette);
+
+    // The "Tape" icon label, which no page places.
+    void setUpIconLabel (juce::Component& page, juce::Label& label, juce::LookAndFeel& look,
+                         const GuiPalette& palette);
+
+    // The delay-buffer clear button; a click asks the engine of the editor the
+    // page sits in to empty its delay lines.
+    void setUpClearButton (juce::Component& page, juce::TextButton& button, juce::LookAndFeel& look,
+                           const GuiPalette& palette);
+
+    // Raises the delay block's clear flag of the processor whose editor holds
+    // the component; nothing without an editor among its parents.
+    void requestBufferClear (juce::Component& component);
+
+    // A horizontal slider of the balance or accent kind (0 to 1 in 0.01 steps).
+    void setUpHorizontalSlider (juce::Component& page, juce::Slider& slider, juce::LookAndFeel& look,
+                                const GuiPalette& palette);
+
+    // The caption label beside a horizontal slider; it ignores the mouse.
+    void setUpSliderLabel (juce::Component& page, juce::Label& label, juce::LookAndFeel& look,
+                           const juce::String& text, const GuiPalette& palette);
+
+    // A modulatable knob's colours on the delay pages: time-section knobs get
+    // the page colour and lighter slot outlines.
+    void styleKnobSlider (juce::Slider& slider, juce::Colour textColour, const GuiPalette& palette);
+}

@@ -141,3 +141,37 @@ void styleKnobSlider (Slider& slider, juce::Colour textColour, const GuiPalette&
     slider.setColour (Slider::rotarySliderOutlineColourId, palette[20]);
 }
 }
+
+namespace DelayPageLayout
+{
+FeedbackSection feedbackSection (int A, int R, int H, juce::Rectangle<int> D, int timeKnobHeight, int rowMarginBase)
+{
+    FeedbackSection s;
+    s.caption = { A + cut (0.275f, R), D.getY(), juce::jmax (0, R - 2 * cut (0.275f, R)), D.getHeight() };
+
+    const int fh = H - juce::jmin (H, cut (0.15f, H));
+    const int cw = cut (0.28f, R);
+    const int ch = cut (0.46f, fh);
+    const int g4 = cut (0.14f, R);
+    const int g5 = cut (0.035f, fh);
+
+    s.knobs[0] = { A + cut (0.5f, R - 2 * cw - g4), s.caption.getBottom() + cut (0.07f, timeKnobHeight), cw, ch };
+    s.knobs[1] = s.knobs[0].withX (s.knobs[0].getX() + cw + g4);
+    s.knobs[2] = s.knobs[0].withY (s.knobs[0].getY() + ch + g5);
+    s.knobs[3] = s.knobs[1].withY (s.knobs[2].getY());
+
+    const int e = cut (0.15f, rowMarginBase);
+    const int rowX = s.knobs[0].getX() - e;
+    const int rowW = s.knobs[1].getRight() + e - rowX;
+    s.rows[0] = { rowX, s.knobs[0].getY(), rowW, ch };
+    s.rows[1] = { rowX, s.knobs[2].getY(), rowW, ch };
+
+    s.clear = { s.caption.getRight() + 2, s.caption.getY(), cut (1.1f, s.caption.getHeight()), s.caption.getHeight() };
+
+    juce::Rectangle<int> inv (s.knobs[0].getRight(), s.knobs[0].getY(), s.knobs[1].getX() - s.knobs[0].getRight(), ch);
+    inv.removeFromTop (cut (0.72f, inv.getHeight()));
+    inv.removeFromBottom (cut (0.25f, inv.getHeight()));
+    s.invert = insetSides (inv, cut (0.1f, inv.getWidth()));
+    return s;
+}
+}

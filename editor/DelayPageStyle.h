@@ -54,3 +54,37 @@ namespace DelayPageStyle
     // the page colour and lighter slot outlines.
     void styleKnobSlider (juce::Slider& slider, juce::Colour textColour, const GuiPalette& palette);
 }
+
+// The layout rules the delay pages share: products in single precision cut
+// toward zero, and the FEEDBACK section that all of them but PM lay out alike.
+namespace DelayPageLayout
+{
+    inline int cut (float k, int v) noexcept { return (int) (k * (float) v); }
+
+    // Inset left and right by n each, the width not below 0.
+    inline juce::Rectangle<int> insetSides (juce::Rectangle<int> r, int n) noexcept
+    {
+        return { r.getX() + n, r.getY(), juce::jmax (0, r.getWidth() - 2 * n), r.getHeight() };
+    }
+
+    // Entry `index` of a list, or an empty rectangle where the list is shorter.
+    inline juce::Rectangle<int> entryOrEmpty (const juce::RectangleList<int>& list, int index)
+    {
+        return index < list.getNumRectangles() ? list.getRectangle (index) : juce::Rectangle<int>();
+    }
+
+    struct FeedbackSection
+    {
+        juce::Rectangle<int> caption;    // "FEEDBACK"
+        juce::Rectangle<int> knobs[4];   // FB, XFB (or FB1, FB2); HP, LP
+        juce::Rectangle<int> rows[2];    // the plates behind the two knob rows
+        juce::Rectangle<int> clear;      // right of the caption
+        juce::Rectangle<int> invert;     // in the gap between the first two knobs
+    };
+
+    // The section right of x = A (R wide) on a page H high, under the DELAY
+    // TIME caption D; the first knob row starts 7 % of timeKnobHeight below
+    // D, and each row plate reaches rowMargin beyond its knobs.
+    FeedbackSection feedbackSection (int A, int R, int H, juce::Rectangle<int> D, int timeKnobHeight,
+                                     int rowMarginBase);
+}

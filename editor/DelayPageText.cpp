@@ -1,5 +1,6 @@
 #include "editor/DelayPageText.h"
 
+#include "editor/DelayTimeText.h"
 #include "editor/PmTimeTable.h"
 #include "engine/Zentavo_SimpleDelayEngine.h"
 
@@ -29,9 +30,9 @@ juce::String grainTimeText (float value, bool synced)
     if (synced)
         return beatNameFromNormalised (value);
 
+    // The GRAIN page has no range selector: always the engine's 30 ms to 1 s.
     const float seconds = Zentavo_SimpleDelayEngine::delayTimeFromNormalised (value, 0.03f, 1.0f);
-    const float milliseconds = std::floor (seconds * 10000.0f) * 0.1f;
-    return juce::String ((double) milliseconds);
+    return DelayTimeText::millisecondsText (DelayTimeText::millisecondsFromSeconds (seconds));
 }
 
 juce::String grainPitchText (float tune)

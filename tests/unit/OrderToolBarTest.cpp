@@ -2,6 +2,7 @@
 
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/FxOrderToolBar.h"
+#include "editor/ZentavoAudioProcessorEditor.h"
 #include "editor/Zentavo_SecOrderPanel.h"
 #include "LookTestSupport.h"
 
@@ -189,4 +190,54 @@ TEST_F (OrderSection, PaintsThePanelAndTheTiles)
     // The frame around the bar shows the panel's colour; the bar draws tiles.
     EXPECT_TRUE (LookTest::near (image.getPixelAt (0, 0), juce::Colour (0xff354849)));
     EXPECT_GT (LookTest::countOther (image, juce::Colour (0xff354849), panel.getToolbarArea()), 100);
+}
+
+TEST_F (OrderSection, AMouseReleaseOnTheBarCommitsTheShownOrderOnTheNextTick)
+{
+    auto& bar = panel.getOrderToolBar();
+    moveTile (bar, 5, 0);   // FX2 to the front
+
+    const auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const juce::MouseEvent release (source, {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &bar.getToolbar(),
+                                    &bar.getToolbar(), juce::Time::getCurrentTime(), {},
+                                    juce::Time::getCurrentTime(), 1, true);
+    bar.mouseUp (release);
+
+    // Nothing is committed before the framework has finished the drop.
+    EXPECT_TRUE (bar.isTimerRunning());
+    EXPECT_EQ (stored(), "TB:1 2 3 4 5 6");
+
+    bar.timerCallback();
+    EXPECT_FALSE (bar.isTimerRunning());
+    EXPECT_EQ (stored(), "TB:6 1 2 3 4 5");
+    EXPECT_EQ (record(), (Order { 5, 0, 1, 2, 3, 4 }));
+}
+
+TEST (OrderSectionInEditor, TheEditorsOrderPanelFollowsTheProcessorsOrder)
+{
+    ZentavoAudioProcessor processor;
+    processor.uiStateTree.setProperty ("procorder", "TB:3 2 1 4 5 6", nullptr);
+    processor.processOrder.parseProcessOrder ("TB:3 2 1 4 5 6");
+
+    std::unique_ptr<ZentavoAudioProcessorEditor> editor (
+        static_cast<ZentavoAudioProcessorEditor*> (processor.createEditor()));
+    auto& orderPanel = editor->getMainPanel()->getOrderPanel();
+
+    // Built from the record, laid out in the order strip, never shown.
+    EXPECT_EQ (orderPanel.getOrderToolBar().getDisplayedOrder(), "TB:3 2 1 4 5 6");
+    EXPECT_EQ (orderPanel.getBounds(), editor->getMainPanel()->getLayout().orderStrip);
+    EXPECT_EQ (orderPanel.getParentComponent(), nullptr);
+
+    auto xml = std::make_unique<juce::XmlElement> (processor.createPresetXml());
+    xml->setAttribute ("procorder", "TB:4 1 2 3 5 6");
+    processor.queuePendingState (std::move (xml));
+    processor.timerCallback (6);
+    EXPECT_EQ (orderPanel.getOrderToolBar().getDisplayedOrder(), "TB:4 1 2 3 5 6");
+    EXPECT_EQ (processor.processOrder.pending, (Order { 3, 0, 1, 2, 4, 5 }));
+
+    // "Initialize All Param Values" ends with the order reset.
+    orderPanel.resetOrder();
+    EXPECT_EQ (processor.uiStateTree["procorder"].toString(), "TB:1 2 3 4 5 6");
+    processor.undo();
+    EXPECT_EQ (orderPanel.getOrderToolBar().getDisplayedOrder(), "TB:4 1 2 3 5 6");
 }

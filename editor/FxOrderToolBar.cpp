@@ -76,7 +76,7 @@ FxOrderToolBar::FxOrderToolBar (Zentavo_SecOrderPanel* ownerPanel, const juce::S
     if (orderString.startsWith ("TB: "))
         orderString = "TB:" + orderString.substring (4);
 
-    toolbar.restoreFromString (factory, orderString);
+    restoreTiles (orderString);
     toolbar.setEditingActive (true);
     toolbar.setVertical (false);
     toolbar.setStyle (juce::Toolbar::textOnly);
@@ -96,9 +96,33 @@ FxOrderToolBar::~FxOrderToolBar()
     toolbar.removeMouseListener (this);
 }
 
+void FxOrderToolBar::restoreTiles (const juce::String& order)
+{
+    if (! order.startsWith ("TB:"))
+        return;
+
+    // The framework's own reading turns some non-positive IDs into spacers and
+    // asserts on others; an order string comes from a state or preset file,
+    // so only the units' own IDs are passed on and everything else is skipped.
+    juce::StringArray tokens;
+    tokens.addTokens (order.substring (3), false);
+
+    juce::String known ("TB:");
+
+    for (const auto& token : tokens)
+    {
+        const int id = token.getIntValue();
+
+        if (DemoToolbarItemFactory::labelFor (id).isNotEmpty())
+            known << id << ' ';
+    }
+
+    toolbar.restoreFromString (factory, known.trimEnd());
+}
+
 void FxOrderToolBar::setOrderString (const juce::String& order)
 {
-    toolbar.restoreFromString (factory, order);
+    restoreTiles (order);
     stopTimer();
 }
 

@@ -76,6 +76,8 @@ public:
     void handleAsyncUpdate() override {}
 
 private:
+    void restoreTiles (const juce::String& order);
+
     juce::SharedResourcePointer<GuiPalette> palette;
     DemoToolbarItemFactory factory;   // before the toolbar: its tiles use the factory's look
     KsDraggableToolbar toolbar;

@@ -123,13 +123,19 @@ TEST_F (OrderSection, OutOfRangeUnitsAreClampedByTheParserAndStringsWithoutPrefi
     processor.uiStateTree.setProperty ("procorder", "TB:9 0 -4 2", nullptr);
     EXPECT_EQ (record(), (Order { 5, 0, 0, 1, 4, 5 }));
 
-    // Unknown IDs are skipped, so the bar shows only the tiles it knows.
+    // Unknown IDs are skipped, so the bar shows only the tiles it knows;
+    // none of them becomes a spacer or a separator.
     EXPECT_EQ (tileLabels (panel.getOrderToolBar()), juce::StringArray ({ "AMP" }));
 
+    processor.uiStateTree.setProperty ("procorder", "TB:-1 -2 -3 0 3 x 99999999999 1", nullptr);
+    EXPECT_EQ (panel.getOrderToolBar().getDisplayedOrder(), "TB:3 1");
+    EXPECT_EQ (tileLabels (panel.getOrderToolBar()), juce::StringArray ({ "WS", "DELAY" }));
+
     const auto before = panel.getOrderToolBar().getDisplayedOrder();
+    const auto recordBefore = record();
     processor.uiStateTree.setProperty ("procorder", "3 2 1", nullptr);
     EXPECT_EQ (panel.getOrderToolBar().getDisplayedOrder(), before);
-    EXPECT_EQ (record(), (Order { 5, 0, 0, 1, 4, 5 }));
+    EXPECT_EQ (record(), recordBefore);
 }
 
 TEST_F (OrderSection, ResetRestoresTheDefaultAsOneUndoStep)

@@ -84,7 +84,8 @@ namespace DelayPageLayout
 
     // The section right of x = A (R wide) on a page H high, under the DELAY
     // TIME caption D; the first knob row starts 7 % of timeKnobHeight below
-    // D, and each row plate reaches rowMargin beyond its knobs.
+    // D, and each row plate reaches 15 % of rowMarginBase beyond its knobs on
+    // both sides.
     FeedbackSection feedbackSection (int A, int R, int H, juce::Rectangle<int> D, int timeKnobHeight,
                                      int rowMarginBase);
 }

@@ -1,15 +1,10 @@
 #include "editor/DelayTimeDispBase.h"
 
+#include "lookandfeel/KsColourMath.h"
 #include "lookandfeel/KsLookDrawing.h"
 
 namespace
 {
-    juce::Colour times (juce::Colour c, float k) noexcept
-    {
-        return juce::Colour ((juce::uint8) ((float) c.getRed() * k), (juce::uint8) ((float) c.getGreen() * k),
-                             (juce::uint8) ((float) c.getBlue() * k), c.getAlpha());
-    }
-
     inline int cut (float k, int v) noexcept { return (int) (k * (float) v); }
 }
 
@@ -35,7 +30,7 @@ DelayTimeDispBase::DelayTimeDispBase (const juce::StringArray& captionTexts)
         label.setLookAndFeel (&timeDispLook.get());
         label.setEditable (false, false, false);
         label.setJustificationType (juce::Justification::centred);
-        label.setColour (juce::Label::textColourId, times (palette->getColour (0), 0.5263158f));
+        label.setColour (juce::Label::textColourId, KsColourMath::scaledBy (palette->getColour (0), 0.5263158f));
     }
 
     setOpaque (true);
@@ -149,7 +144,7 @@ void DelayTimeDispBase::paint (juce::Graphics& g)
         return;
 
     g.setFont (KsLookDrawing::fontAtPointHeight ("SemiBold", 0.95f * (float) captionAreas.getRectangle (0).getHeight()));
-    g.setColour (times (palette->getColour (0), 0.5263158f));
+    g.setColour (KsColourMath::scaledBy (palette->getColour (0), 0.5263158f));
 
     for (int i = 0; i < captionAreas.getNumRectangles() && i < getNumFields(); ++i)
         g.drawFittedText (captions[i], captionAreas.getRectangle (i), juce::Justification::centred, 1, 0.5f);

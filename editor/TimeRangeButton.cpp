@@ -3,15 +3,6 @@
 #include "lookandfeel/KsColourMath.h"
 #include "lookandfeel/KsParameterBinding.h"
 
-namespace
-{
-    juce::Colour times (juce::Colour c, float k) noexcept
-    {
-        return juce::Colour ((juce::uint8) ((float) c.getRed() * k), (juce::uint8) ((float) c.getGreen() * k),
-                             (juce::uint8) ((float) c.getBlue() * k), c.getAlpha());
-    }
-}
-
 TimeRangeButton::TimeRangeButton()
 {
     labels.addArray ({ "Short", "Med", "Long" });
@@ -27,8 +18,8 @@ TimeRangeButton::TimeRangeButton()
         b.setOpaque (true);
         b.setColour (juce::TextButton::buttonOnColourId, KsColourMath::towardsWhite (palette->getColour (0), 0.952381f));
         b.setColour (juce::TextButton::buttonColourId, palette->getColour (3));
-        b.setColour (juce::TextButton::textColourOffId, times (palette->getColour (3), 0.9090909f));
-        b.setColour (juce::TextButton::textColourOnId, times (palette->getColour (0), 0.45454544f));
+        b.setColour (juce::TextButton::textColourOffId, KsColourMath::scaledBy (palette->getColour (3), 0.9090909f));
+        b.setColour (juce::TextButton::textColourOnId, KsColourMath::scaledBy (palette->getColour (0), 0.45454544f));
         b.setButtonText (labels[i]);
         b.addListener (this);
     }

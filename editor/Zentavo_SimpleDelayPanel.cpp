@@ -2,16 +2,11 @@
 
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/ZentavoAudioProcessorEditor.h"
+#include "lookandfeel/KsColourMath.h"
 #include "lookandfeel/KsParameterBinding.h"
 
 namespace
 {
-    juce::Colour times (juce::Colour c, float k) noexcept
-    {
-        return juce::Colour ((juce::uint8) ((float) c.getRed() * k), (juce::uint8) ((float) c.getGreen() * k),
-                             (juce::uint8) ((float) c.getBlue() * k), c.getAlpha());
-    }
-
     inline int cut (float k, int v) noexcept { return (int) (k * (float) v); }
 
     juce::Rectangle<int> entryOrEmpty (const juce::RectangleList<int>& list, int index)
@@ -69,7 +64,7 @@ Zentavo_SimpleDelayPanel::Zentavo_SimpleDelayPanel()
 
         addAndMakeVisible (knob);
         knob.fxKnob.setColour (juce::Slider::textBoxTextColourId, entry (1));
-        knob.setKnobColour (timeKnob ? entry (3) : times (entry (3), 0.913242f));
+        knob.setKnobColour (timeKnob ? entry (3) : KsColourMath::scaledBy (entry (3), 0.913242f));
         knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, entry (20));
 
         for (auto& slot : knob.modKnobs)
@@ -79,7 +74,7 @@ Zentavo_SimpleDelayPanel::Zentavo_SimpleDelayPanel()
     }
 
     for (int i = knobFeedback; i <= knobLowPass; ++i)
-        knobs[i].setKnobColour (times (entry (3), 0.913242f));
+        knobs[i].setKnobColour (KsColourMath::scaledBy (entry (3), 0.913242f));
 
     knobs[knobTimeL].fxKnob.addListener (this);
     knobs[knobOffset].fxKnob.addListener (this);
@@ -95,8 +90,8 @@ Zentavo_SimpleDelayPanel::Zentavo_SimpleDelayPanel()
         b.setOpaque (true);
         b.setColour (TextButton::buttonOnColourId, entry (0));
         b.setColour (TextButton::buttonColourId, entry (3));
-        b.setColour (TextButton::textColourOffId, times (entry (3), 0.45454544f));
-        b.setColour (TextButton::textColourOnId, times (entry (1), 0.9090909f));
+        b.setColour (TextButton::textColourOffId, KsColourMath::scaledBy (entry (3), 0.45454544f));
+        b.setColour (TextButton::textColourOnId, KsColourMath::scaledBy (entry (1), 0.9090909f));
     }
 
     iconButtons[buttonSyncL].onClick = [this]
@@ -119,9 +114,9 @@ Zentavo_SimpleDelayPanel::Zentavo_SimpleDelayPanel()
     auto& inv = iconButtons[buttonInvert];
     inv.setLookAndFeel (&fbInvLook.get());
     inv.setColour (TextButton::buttonOnColourId, entry (0));
-    inv.setColour (TextButton::buttonColourId, times (entry (3), 0.913242f));
-    inv.setColour (TextButton::textColourOffId, times (entry (3), 0.6666667f));
-    inv.setColour (TextButton::textColourOnId, times (entry (0), 0.9090909f));
+    inv.setColour (TextButton::buttonColourId, KsColourMath::scaledBy (entry (3), 0.913242f));
+    inv.setColour (TextButton::textColourOffId, KsColourMath::scaledBy (entry (3), 0.6666667f));
+    inv.setColour (TextButton::textColourOnId, KsColourMath::scaledBy (entry (0), 0.9090909f));
 
     addAndMakeVisible (iconLabel);
     iconLabel.setText ("Tape", juce::dontSendNotification);
@@ -130,7 +125,7 @@ Zentavo_SimpleDelayPanel::Zentavo_SimpleDelayPanel()
     iconLabel.setJustificationType (juce::Justification::centred);
     iconLabel.setOpaque (true);
     iconLabel.setColour (Label::backgroundColourId, entry (3));
-    iconLabel.setColour (Label::textColourId, times (entry (3), 0.6666667f));
+    iconLabel.setColour (Label::textColourId, KsColourMath::scaledBy (entry (3), 0.6666667f));
 
     const char* const captions[] = { "DELAY TIME", "FEEDBACK" };
 
@@ -151,7 +146,7 @@ Zentavo_SimpleDelayPanel::Zentavo_SimpleDelayPanel()
     clearButton.setLookAndFeel (&clearButtonLook.get());
     clearButton.setColour (TextButton::buttonOnColourId, entry (0));
     clearButton.setColour (TextButton::buttonColourId, entry (3));
-    clearButton.setColour (TextButton::textColourOffId, times (entry (3), 0.6666667f));
+    clearButton.setColour (TextButton::textColourOffId, KsColourMath::scaledBy (entry (3), 0.6666667f));
     clearButton.setColour (TextButton::textColourOnId, entry (3));
     clearButton.setOpaque (true);
     clearButton.onClick = [this] { clearDelayBuffers(); };
@@ -395,15 +390,15 @@ void Zentavo_SimpleDelayPanel::paint (juce::Graphics& g)
     const auto base = palette->getColour (3);
     g.fillAll (base);
 
-    g.setColour (times (base, 0.8695652f));
+    g.setColour (KsColourMath::scaledBy (base, 0.8695652f));
     g.strokePath (divider, juce::PathStrokeType (0.5f));
 
     // Every frame is drawn, also that of a hidden button.
-    g.setColour (times (base, 0.7692308f));
+    g.setColour (KsColourMath::scaledBy (base, 0.7692308f));
     for (const auto& r : iconButtonAreas)
         g.drawRoundedRectangle (r.toFloat(), 4.0f, 1.0f);
 
-    g.setColour (times (base, 0.913242f));
+    g.setColour (KsColourMath::scaledBy (base, 0.913242f));
     for (const auto& r : rowAreas)
         g.fillRoundedRectangle (r.toFloat(), 4.0f);
 }

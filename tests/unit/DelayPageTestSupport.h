@@ -7,8 +7,35 @@
 
 #include "core/ZentavoAudioProcessor.h"
 
+#include <thread>
+
+namespace juce
+{
+    // The framework's own step of its message loop (defined in its messaging
+    // code, declared in no header); the tests run no loop of their own.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace DelayPageTest
 {
+    // Delivers every message that is waiting, including those the delivered
+    // ones post, as the message thread would.
+    inline void pumpMessages()
+    {
+        for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+    }
+
+    // As a host automates from its audio thread.
+    inline void hostSetFromAnotherThread (juce::AudioProcessorValueTreeState& state, const juce::String& id, float plain)
+    {
+        std::thread ([&] {
+            auto* p = state.getParameter (id);
+            p->setValueNotifyingHost (p->convertTo0to1 (plain));
+        }).join();
+    }
+
     // As a host sets a parameter: through its normalised value.
     inline void hostSet (juce::AudioProcessorValueTreeState& state, const juce::String& id, float plain)
     {

@@ -12,8 +12,7 @@ using juce::TextButton;
 
 juce::Colour times (juce::Colour c, float k) noexcept
 {
-    return juce::Colour ((juce::uint8) ((float) c.getRed() * k), (juce::uint8) ((float) c.getGreen() * k),
-                         (juce::uint8) ((float) c.getBlue() * k), c.getAlpha());
+    return KsColourMath::scaledBy (c, k);
 }
 
 juce::Colour withAlphaFraction (juce::Colour c, float fraction) noexcept

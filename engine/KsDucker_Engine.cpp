@@ -2,6 +2,8 @@
 
 #include "engine/DuckerLaws.h"
 
+#include "engine/KsFastMath.h"
+
 #include <cmath>
 
 KsDucker_Engine::KsDucker_Engine (DuckerParams& p)
@@ -94,9 +96,8 @@ void KsDucker_Engine::processDucking (const juce::dsp::AudioBlock<float>& wet,
 
     auto* left = wet.getChannelPointer (0);
     auto* right = wet.getChannelPointer (1);
-    const auto* key = keyBuffer.getChannelPointer (0);
+    auto* work = keyBuffer.getChannelPointer (0);
     const auto chunkLength = keyBuffer.getNumSamples();
-    const auto threshold = DuckerLaws::thresholdDb;
     auto env = envelopeDb;
 
     for (size_t start = 0; start < wet.getNumSamples(); start += chunkLength)
@@ -104,26 +105,70 @@ void KsDucker_Engine::processDucking (const juce::dsp::AudioBlock<float>& wet,
         const auto n = juce::jmin (chunkLength, wet.getNumSamples() - start);
         fillKey (source, start, n);
 
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto x = key[i] * keyGain;
-            const auto level = x > 0.0f ? juce::jmax (20.0f * std::log10 (x), DuckerLaws::floorDb)
-                                        : DuckerLaws::floorDb;
-            const auto over = juce::jmax (0.0f, level - threshold);
-            env = over + (over > env ? attackCoef : releaseCoef) * (env - over);
+        // Three passes so that the two logarithmic laws run over whole arrays
+        // (they vectorise) and only the envelope stays a per-sample recursion.
+        const auto anyOver = keyToOverThreshold (work, n);
 
-            if (env > -1.0e-8f && env < 1.0e-8f)
-                env = 0.0f;
+        if (! anyOver && env == 0.0f)
+            continue;   // nothing above the threshold and nothing to release: gain 1
 
-            if (env == 0.0f)
-                continue;   // no reduction: gain 1
-
-            const auto d = (slope - 1.0f) * env;
-            const auto g = d > DuckerLaws::floorDb ? std::pow (10.0f, d * 0.05f) : 0.0f;
-            left[start + i] *= g;
-            right[start + i] *= g;
-        }
+        env = followEnvelope (work, n, env);
+        applyReduction (work, left + start, right + start, n);
     }
 
     envelopeDb = env;
+}
+
+//==============================================================================
+bool KsDucker_Engine::keyToOverThreshold (float* work, size_t n) const noexcept
+{
+    // 20 log10 x = 20 log10(2) log2 x. Keys at or below the floor's level
+    // (which also screens out zero, denormals and NaN) count as the floor.
+    constexpr auto dbPerOctave = 6.0205999f;
+    constexpr auto floorLevel = 1.0e-5f;   // -100 dB
+    const auto k = keyGain;
+    auto largest = 0.0f;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto x = work[i] * k;
+        const auto level = x > floorLevel ? dbPerOctave * KsFastMath::log2 (x) : DuckerLaws::floorDb;
+        const auto over = level - DuckerLaws::thresholdDb;
+        work[i] = over > 0.0f ? over : 0.0f;
+        largest = largest > work[i] ? largest : work[i];
+    }
+
+    return largest > 0.0f;
+}
+
+float KsDucker_Engine::followEnvelope (float* work, size_t n, float env) const noexcept
+{
+    const auto reductionPerDb = slope - 1.0f;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto over = work[i];
+        env = over + (over > env ? attackCoef : releaseCoef) * (env - over);
+
+        if (env > -1.0e-8f && env < 1.0e-8f)
+            env = 0.0f;
+
+        work[i] = reductionPerDb * env;   // 0 where there is no reduction
+    }
+
+    return env;
+}
+
+void KsDucker_Engine::applyReduction (const float* reductionDb, float* left, float* right, size_t n) noexcept
+{
+    // 10^(d / 20) = 2^(d log2(10) / 20); exactly 1 where d is 0.
+    constexpr auto octavesPerDb = 0.16609640f;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto d = reductionDb[i];
+        const auto g = d > DuckerLaws::floorDb ? KsFastMath::exp2 (d * octavesPerDb) : 0.0f;
+        left[i] *= g;
+        right[i] *= g;
+    }
 }

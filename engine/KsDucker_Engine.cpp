@@ -123,16 +123,36 @@ void KsDucker_Engine::processDucking (const juce::dsp::AudioBlock<float>& wet,
 bool KsDucker_Engine::keyToOverThreshold (float* work, size_t n) const noexcept
 {
     // 20 log10 x = 20 log10(2) log2 x. Keys at or below the floor's level
-    // (which also screens out zero, denormals and NaN) count as the floor.
+    // (which also screens out zero, denormals and NaN) are taken at the floor,
+    // far below the threshold.
     constexpr auto dbPerOctave = 6.0205999f;
     constexpr auto floorLevel = 1.0e-5f;   // -100 dB
     const auto k = keyGain;
     auto largest = 0.0f;
+    size_t i = 0;
 
-    for (size_t i = 0; i < n; ++i)
+#if KS_FAST_MATH_SSE
+    const auto kV = _mm_set1_ps (k), floorV = _mm_set1_ps (floorLevel), zero = _mm_setzero_ps();
+    const auto scaleV = _mm_set1_ps (dbPerOctave), thresholdV = _mm_set1_ps (DuckerLaws::thresholdDb);
+    auto largestV = zero;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto x = _mm_max_ps (_mm_mul_ps (_mm_loadu_ps (work + i), kV), floorV);
+        const auto over = _mm_max_ps (_mm_sub_ps (_mm_mul_ps (scaleV, KsFastMath::log2 (x)), thresholdV), zero);
+        _mm_storeu_ps (work + i, over);
+        largestV = _mm_max_ps (largestV, over);
+    }
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, largestV);
+    largest = juce::jmax (lanes[0], lanes[1], lanes[2], lanes[3]);
+#endif
+
+    for (; i < n; ++i)
     {
         const auto x = work[i] * k;
-        const auto level = x > floorLevel ? dbPerOctave * KsFastMath::log2 (x) : DuckerLaws::floorDb;
+        const auto level = dbPerOctave * KsFastMath::log2 (x > floorLevel ? x : floorLevel);
         const auto over = level - DuckerLaws::thresholdDb;
         work[i] = over > 0.0f ? over : 0.0f;
         largest = largest > work[i] ? largest : work[i];
@@ -161,13 +181,29 @@ float KsDucker_Engine::followEnvelope (float* work, size_t n, float env) const n
 
 void KsDucker_Engine::applyReduction (const float* reductionDb, float* left, float* right, size_t n) noexcept
 {
-    // 10^(d / 20) = 2^(d log2(10) / 20); exactly 1 where d is 0.
+    // 10^(d / 20) = 2^(d log2(10) / 20); exactly 1 where d is 0, and 0 at or
+    // below the floor.
     constexpr auto octavesPerDb = 0.16609640f;
+    size_t i = 0;
 
-    for (size_t i = 0; i < n; ++i)
+#if KS_FAST_MATH_SSE
+    const auto floorV = _mm_set1_ps (DuckerLaws::floorDb), scaleV = _mm_set1_ps (octavesPerDb);
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto d = _mm_loadu_ps (reductionDb + i);
+        const auto above = _mm_cmpgt_ps (d, floorV);
+        const auto g = _mm_and_ps (above, KsFastMath::exp2 (_mm_mul_ps (_mm_max_ps (d, floorV), scaleV)));
+        _mm_storeu_ps (left + i, _mm_mul_ps (_mm_loadu_ps (left + i), g));
+        _mm_storeu_ps (right + i, _mm_mul_ps (_mm_loadu_ps (right + i), g));
+    }
+#endif
+
+    for (; i < n; ++i)
     {
         const auto d = reductionDb[i];
-        const auto g = d > DuckerLaws::floorDb ? KsFastMath::exp2 (d * octavesPerDb) : 0.0f;
+        const auto e = KsFastMath::exp2 ((d > DuckerLaws::floorDb ? d : DuckerLaws::floorDb) * octavesPerDb);
+        const auto g = d > DuckerLaws::floorDb ? e : 0.0f;
         left[i] *= g;
         right[i] *= g;
     }

@@ -49,6 +49,22 @@ TEST (FastMath, Exp2MatchesTheLibraryOverEveryDuckerReduction)
     EXPECT_FLOAT_EQ (KsFastMath::exp2 (-3.0f), 0.125f);
 }
 
+#if KS_FAST_MATH_SSE
+TEST (FastMath, FourAtATimeFormsEqualTheScalarForms)
+{
+    for (double db = -100.0; db <= 40.0; db += 0.37)
+    {
+        const auto x = (float) std::pow (10.0, db / 20.0);
+        const auto y = (float) (db - 140.0) * 0.1f;   // -24 .. 0 octaves
+        alignas (16) float logs[4], exps[4];
+        _mm_store_ps (logs, KsFastMath::log2 (_mm_set1_ps (x)));
+        _mm_store_ps (exps, KsFastMath::exp2 (_mm_set1_ps (y)));
+        ASSERT_EQ (logs[2], KsFastMath::log2 (x)) << db;
+        ASSERT_EQ (exps[1], KsFastMath::exp2 (y)) << db;
+    }
+}
+#endif
+
 // The ducker's exact per-sample law, written out from its formulas: level in
 // dB, one-pole envelope of the excess over the threshold, reduction by the
 // slope, linear gain.

@@ -4,6 +4,8 @@
 #include "engine/DuckerParams.h"
 #include "engine/KsDucker_Engine.h"
 #include "engine/KsFastMath.h"
+#include "engine/KsLimiter.h"
+#include "engine/LimiterLaws.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,101 @@ TEST (FastMath, DuckerGainStaysWithinAHundredthOfADecibelOfTheExactLaw)
         }
 
         EXPECT_LT (worst, 0.01) << "dB at sensitivity " << sensitivity;
+    }
+}
+
+// The limiter's per-sample law written out plainly: peak of the two channels
+// (at least the ceiling), held for the look-ahead (then the largest of the
+// last look-ahead + 1 peaks), one-pole attack/release, gain ceiling/envelope,
+// applied to the signal delayed by the look-ahead.
+struct ReferenceLimiter
+{
+    float ceiling, attack, release;
+    int lookAhead;
+    float held, envelope;
+    int counter = 0;
+    std::vector<float> peaks, delayL, delayR;
+
+    ReferenceLimiter (float ceilingGain, float attackCoef, float releaseCoef, int look)
+        : ceiling (ceilingGain), attack (attackCoef), release (releaseCoef), lookAhead (look),
+          held (ceilingGain), envelope (ceilingGain),
+          peaks ((size_t) look + 1, ceilingGain), delayL ((size_t) look + 1, 0.0f), delayR ((size_t) look + 1, 0.0f) {}
+
+    void process (float& l, float& r)
+    {
+        const auto peak = std::max (ceiling, std::max (std::abs (l), std::abs (r)));
+        peaks.erase (peaks.begin());
+        peaks.push_back (peak);
+
+        if (peak > held)
+        {
+            held = peak;
+            counter = 0;
+        }
+        else if (++counter >= lookAhead)
+        {
+            held = *std::max_element (peaks.begin(), peaks.end());
+            counter = 0;
+        }
+
+        envelope = held + (held > envelope ? attack : release) * (envelope - held);
+        const auto gain = envelope == ceiling ? 1.0f : ceiling / std::max (envelope, ceiling);
+
+        delayL.erase (delayL.begin());
+        delayL.push_back (l);
+        delayR.erase (delayR.begin());
+        delayR.push_back (r);
+        l = delayL.front() * gain;
+        r = delayR.front() * gain;
+    }
+};
+
+TEST (FastLimiter, QuietStretchesAndLimitingMatchThePerSampleLaw)
+{
+    constexpr double rate = 48000.0;
+
+    for (int block : { 32, 256, 1024 })
+    {
+        KsLimiter limiter;
+        limiter.setCeiling (-0.1f);
+        limiter.prepare ({ rate, (juce::uint32) block, 2 });
+        limiter.setAttack (0.001f);
+        limiter.setRelease (0.01f);
+
+        ReferenceLimiter reference (LimiterLaws::ceilingGain (-0.1f),
+                                    LimiterLaws::envelopeCoefficient (0.001f, (float) rate),
+                                    LimiterLaws::envelopeCoefficient (0.01f, (float) rate),
+                                    limiter.getLookAheadSamples());
+
+        // Quiet noise, then bursts over the ceiling of every length, then
+        // quiet again while the gain recovers, many times over.
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::Random random (5);
+        auto sample = 0;
+
+        for (int b = 0; b < 48000 * 3 / block; ++b)
+        {
+            for (int i = 0; i < block; ++i, ++sample)
+            {
+                const auto phase = sample % 9000;
+                const auto level = phase < 40 * (1 + (sample / 9000) % 7) ? 1.6f : 0.4f;
+                buffer.setSample (0, i, level * (random.nextFloat() * 2.0f - 1.0f));
+                buffer.setSample (1, i, level * (random.nextFloat() * 2.0f - 1.0f));
+            }
+
+            juce::AudioBuffer<float> expected (buffer);
+
+            for (int i = 0; i < block; ++i)
+                reference.process (*expected.getWritePointer (0, i), *expected.getWritePointer (1, i));
+
+            juce::dsp::AudioBlock<float> audio (buffer);
+            limiter.process (juce::dsp::ProcessContextReplacing<float> (audio));
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i))
+                        << "block size " << block << ", block " << b << ", sample " << i;
+        }
     }
 }
 }

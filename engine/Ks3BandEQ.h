@@ -30,6 +30,7 @@ public:
 
     float getHighBandTop() const noexcept   { return highBandTop; }
     bool isBandBypassed (int band) const noexcept;
+    const KsStereoBiquadCascade& getCascade() const noexcept { return cascade; }
     bool isSwitching() const noexcept       { return onOffRamp.isSmoothing(); }
 
     // The band's current coefficients (b0, b1, b2, a1, a2, normalised by a0).

@@ -55,6 +55,7 @@ public:
     int getLookAheadSamples() const noexcept   { return lookAhead; }
     float getCeilingDb() const noexcept        { return ceilingDb; }
     float getCeilingGain() const noexcept      { return ceilingGain; }
+    float getEnvelope() const noexcept         { return envelope; }
 
 private:
     void processChunk (const juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;

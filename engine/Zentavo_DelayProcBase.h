@@ -37,6 +37,9 @@ public:
     int getRingLength() const noexcept { return ringLength; }
     const juce::dsp::ProcessSpec& getSpec() const noexcept { return spec; }
 
+    const OnePoleFilter* getLowPassFilter() const noexcept  { return lowPass.get(); }
+    const OnePoleFilter* getHighPassFilter() const noexcept { return highPass.get(); }
+
 protected:
     // Two-stage low-pass that glides the per-sample delay time. Its stages run
     // in double precision: with a 1 Hz coefficient a float stage stops moving

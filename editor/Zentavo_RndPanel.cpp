@@ -43,8 +43,8 @@ void RndUnitPanel::KsRndRstButton::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (auto* processor = processorOfEditorAbove (*this))
-        processor->randomise (group, reset);
+    if (auto* editor = findParentComponentOfClass<ZentavoAudioProcessorEditor>())
+        editor->randomiseGroup (group, reset);
 }
 
 RndUnitPanel::RndUnitPanel (const juce::String& name) : rowName (name)

@@ -5,6 +5,8 @@
 
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/KsLevelMeterUnit.h"
+#include "editor/ZentavoAudioProcessorEditor.h"
+#include "editor/Zentavo_MainPanel.h"
 #include "editor/LevelIndicator.h"
 #include "editor/Zentavo_InOutRndPanel.h"
 #include "editor/Zentavo_RndPanel.h"
@@ -40,9 +42,15 @@ namespace
             return strip;
         }
 
-        std::unique_ptr<juce::AudioProcessorEditor> makeEditor()
+        std::unique_ptr<ZentavoAudioProcessorEditor> makeEditor()
         {
-            return std::unique_ptr<juce::AudioProcessorEditor> (processor.createEditor());
+            return std::unique_ptr<ZentavoAudioProcessorEditor> (
+                dynamic_cast<ZentavoAudioProcessorEditor*> (processor.createEditor()));
+        }
+
+        static Zentavo_InOutRndPanel& stripOf (ZentavoAudioProcessorEditor& editor)
+        {
+            return editor.getMainPanel()->getInOutPanel();
         }
     };
 
@@ -309,15 +317,14 @@ TEST_F (StripFixture, MasterControlsFollowTheirParametersBothWays)
 TEST_F (StripFixture, LockClickWritesMasterLockWithoutUndo)
 {
     auto editor = makeEditor();
-    auto strip = makeStrip();
-    editor->addAndMakeVisible (*strip);
+    auto& strip = stripOf (*editor);
     processor.undoManager.clearUndoHistory();
 
-    PanelTest::clickToggle (strip->lockButton);
+    PanelTest::clickToggle (strip.lockButton);
     EXPECT_TRUE (processor.getMasterLock());
     EXPECT_TRUE ((bool) processor.uiStateTree.getProperty ("masterlock"));
 
-    PanelTest::clickToggle (strip->lockButton);
+    PanelTest::clickToggle (strip.lockButton);
     EXPECT_FALSE (processor.getMasterLock());
     EXPECT_FALSE (processor.undoManager.canUndo());
 }
@@ -403,13 +410,24 @@ TEST_F (StripFixture, DicePressCallsOncePerPressWithTheResetFlag)
 TEST_F (StripFixture, DiceInAnEditorRandomiseAndResetTheGroup)
 {
     auto editor = makeEditor();
-    auto strip = makeStrip();
-    editor->addAndMakeVisible (*strip);
+    auto& rnd = stripOf (*editor).rndPanel;
 
     hostSet ("amp_vol", 0.9f);
-    auto& amp = strip->rndPanel.getRow (2).diceButton;
+    auto& amp = rnd.getRow (2).diceButton;
     amp.mouseDown (PanelTest::pressOn (amp, PanelTest::rightButton()));
     EXPECT_NEAR (get ("amp_vol"), 0.5f, 1.0e-6f);
+    EXPECT_FALSE (editor->isTimerRunning (ZentavoAudioProcessorEditor::workListReleaseTimer));
+}
+
+TEST_F (StripFixture, AllDiceInAnEditorRandomiseEveryGroupAndLetTheWorkListGo)
+{
+    auto editor = makeEditor();
+    auto& all = stripOf (*editor).rndPanel.getRow (0).diceButton;
+
+    const float before = get ("amp_pan");
+    all.mouseDown (PanelTest::pressOn (all, PanelTest::leftButton()));
+    EXPECT_NE (get ("amp_pan"), before);
+    EXPECT_TRUE (editor->isTimerRunning (ZentavoAudioProcessorEditor::workListReleaseTimer));
 }
 
 TEST_F (StripFixture, DiceOutsideAnEditorDoNothing)
@@ -426,14 +444,13 @@ TEST_F (StripFixture, DiceOutsideAnEditorDoNothing)
 TEST_F (StripFixture, OptionButtonsWriteTheRandomiserOptions)
 {
     auto editor = makeEditor();
-    auto strip = makeStrip();
-    editor->addAndMakeVisible (*strip);
+    auto& rnd = stripOf (*editor).rndPanel;
 
-    PanelTest::clickToggle (strip->rndPanel.optionButtons[1]);
+    PanelTest::clickToggle (rnd.optionButtons[1]);
     EXPECT_TRUE (processor.getRandomiseOption (true));
     EXPECT_FALSE (processor.getRandomiseOption (false));
 
-    PanelTest::clickToggle (strip->rndPanel.optionButtons[0]);
+    PanelTest::clickToggle (rnd.optionButtons[0]);
     EXPECT_TRUE (processor.getRandomiseOption (false));
 }
 
@@ -494,4 +511,53 @@ TEST_F (StripFixture, StripPaintsWithEverySectionInIt)
     EXPECT_TRUE (LookTest::near (image.getPixelAt (100, 0), juce::Colour (0xff555550), 40));
     // The randomiser's own fill between its title and its rows.
     EXPECT_TRUE (LookTest::near (image.getPixelAt (56, 40), juce::Colour (0xff76766f)));
+}
+
+//==============================================================================
+TEST_F (StripFixture, EditorRunsTheMeterThreadWhileOpen)
+{
+    {
+        auto editor = makeEditor();
+        auto& unit = stripOf (*editor).meterUnit;
+        EXPECT_TRUE (unit.isPolling());
+        EXPECT_TRUE (editor->isParentOf (&processor.meters[0]));
+        EXPECT_TRUE (meterGetsPolled (processor.meters[0], 0.5f));
+    }
+
+    EXPECT_EQ (processor.meters[0].getParentComponent(), nullptr);
+    expectNotPolled (processor.meters[0]);
+}
+
+TEST_F (StripFixture, TwoEditorsOnOneProcessorNeverPollFromTwoThreads)
+{
+    auto first = makeEditor();
+    {
+        auto second = makeEditor();
+        EXPECT_FALSE (stripOf (*first).meterUnit.isPolling());
+        EXPECT_TRUE (stripOf (*second).meterUnit.isPolling());
+        EXPECT_TRUE (second->isParentOf (&processor.meters[1]));
+    }
+
+    EXPECT_TRUE (stripOf (*first).meterUnit.isPolling());
+    EXPECT_TRUE (first->isParentOf (&processor.meters[1]));
+    EXPECT_EQ (processor.meters[1].getBoundsInParent(), stripOf (*first).meterUnit.rightArea);
+}
+
+TEST_F (StripFixture, EditorBuildsTheStripWithTheProcessorsLockAndOptions)
+{
+    processor.uiStateTree.setProperty ("masterlock", 1, nullptr);
+    processor.setRandomiseOption (true, true);
+
+    auto editor = makeEditor();
+    auto& strip = stripOf (*editor);
+    EXPECT_TRUE (strip.lockButton.getToggleState());
+    EXPECT_TRUE (strip.rndPanel.optionButtons[1].getToggleState());
+    EXPECT_FALSE (strip.rndPanel.optionButtons[0].getToggleState());
+
+    // The lock follows a change made while the editor is open; the editor's
+    // delayed check then finds it already in step.
+    processor.uiStateTree.setProperty ("masterlock", 0, nullptr);
+    EXPECT_FALSE (strip.lockButton.getToggleState());
+    editor->timerCallback (ZentavoAudioProcessorEditor::masterLockSyncTimer);
+    EXPECT_FALSE (strip.lockButton.getToggleState());
 }

@@ -561,3 +561,47 @@ TEST_F (StripFixture, EditorBuildsTheStripWithTheProcessorsLockAndOptions)
     editor->timerCallback (ZentavoAudioProcessorEditor::masterLockSyncTimer);
     EXPECT_FALSE (strip.lockButton.getToggleState());
 }
+
+//==============================================================================
+// The whole editor at scale 1 with every section drawn where the main panel
+// puts it.
+TEST_F (StripFixture, EditorPictureShowsEverySection)
+{
+    processor.scaleFactor = 1.0f;
+    auto editor = makeEditor();
+    auto& main = *editor->getMainPanel();
+    const auto image = LookTest::paint (*editor);
+
+    const auto pixelOf = [&] (juce::Component& section, int x, int y)
+    {
+        const auto p = editor->getLocalPoint (&section, juce::Point<int> (x, y));
+        return image.getPixelAt (p.x, p.y);
+    };
+
+    struct Probe { juce::Component* section; int x, y; juce::uint32 argb; const char* what; };
+    auto& strip = main.getInOutPanel();
+    const Probe probes[] = {
+        { &main.getAmpPanPanel(), 5, 270, 0xffc7c7bb, "amp/pan fill" },
+        { &main.getEqPanel(), 68, 250, 0xffdbdbce, "EQ fill" },
+        { &main.getEqPanel(), 12, 250, 0xffc7c7bb, "EQ column" },
+        { &main.getDuckerPanel(), 110, 270, 0xffc7c7bb, "ducker fill" },
+        { &strip, strip.getWidth() - 8, 2, 0xff888880, "strip fill" },
+        { &strip.rndPanel, 56, 40, 0xff76766f, "randomiser fill" },
+        { &strip.levelLamp, strip.levelLamp.getWidth() / 2, strip.levelLamp.getHeight() / 2, 0xff202020, "silent lamp" },
+        { &processor.meters[0], 3, 3, GuiPalette::darkened (juce::Colour (0xff1b1918), 0.75f).getARGB(), "unlit meter" },
+    };
+
+    for (auto& probe : probes)
+    {
+        EXPECT_GT (probe.section->getWidth(), 0) << probe.what;
+        EXPECT_TRUE (probe.section->isVisible() && editor->isParentOf (probe.section)) << probe.what;
+        EXPECT_TRUE (LookTest::near (pixelOf (*probe.section, probe.x, probe.y), juce::Colour (probe.argb)))
+            << probe.what << ": " << pixelOf (*probe.section, probe.x, probe.y).toDisplayString (true);
+    }
+
+    const auto& layout = main.getLayout();
+    EXPECT_EQ (main.getAmpPanPanel().getBounds(), layout.ampPan);
+    EXPECT_EQ (main.getEqPanel().getBounds(), layout.eq);
+    EXPECT_EQ (main.getDuckerPanel().getBounds(), layout.ducker);
+    EXPECT_EQ (strip.getBounds(), layout.inOut);
+}

@@ -1,6 +1,5 @@
 #include "editor/Ks3BandEQ_Panel.h"
 
-#include "editor/PanelColourMath.h"
 #include "lookandfeel/KsColourMath.h"
 #include "lookandfeel/KsParameterBinding.h"
 
@@ -54,8 +53,8 @@ Ks3BandEQ_Panel::Ks3BandEQ_Panel()
     powerButton.setTooltip ("3Band EQ on/off");
     powerButton.setClickingTogglesState (true);
     powerButton.setColour (juce::TextButton::buttonColourId, c3);
-    powerButton.setColour (juce::TextButton::buttonOnColourId, PanelColourMath::scaled (c3, 0.58823526f));
-    powerButton.setColour (juce::TextButton::textColourOffId, PanelColourMath::scaled (c3, 0.5263158f));
+    powerButton.setColour (juce::TextButton::buttonOnColourId, KsColourMath::scaledBy (c3, 0.58823526f));
+    powerButton.setColour (juce::TextButton::textColourOffId, KsColourMath::scaledBy (c3, 0.5263158f));
     powerButton.setColour (juce::TextButton::textColourOnId, palette->getColour (0));
     addAndMakeVisible (powerButton);
     powerButton.onClick = [this] { updateKnobEnablement(); };
@@ -69,7 +68,7 @@ Ks3BandEQ_Panel::Ks3BandEQ_Panel()
         label.setLookAndFeel (&eqLabelLook.get());
         label.setJustificationType (juce::Justification::centred);
         label.setOpaque (true);
-        label.setColour (juce::Label::textColourId, PanelColourMath::scaled (c3, 0.5555556f));
+        label.setColour (juce::Label::textColourId, KsColourMath::scaledBy (c3, 0.5555556f));
         label.setColour (juce::Label::backgroundColourId, c3);
     }
 

@@ -1,6 +1,6 @@
 #include "editor/KsDucker_Panel.h"
 
-#include "editor/PanelColourMath.h"
+#include "lookandfeel/KsColourMath.h"
 #include "lookandfeel/KsParameterBinding.h"
 
 namespace
@@ -45,7 +45,7 @@ KsDucker_Panel::KsDucker_Panel()
     title.setEditable (false, false, false);
     title.setInterceptsMouseClicks (false, false);
     title.setJustificationType (juce::Justification::centred);
-    title.setColour (juce::Label::textColourId, PanelColourMath::scaled (palette->getColour (7), 0.5263158f));
+    title.setColour (juce::Label::textColourId, KsColourMath::scaledBy (palette->getColour (7), 0.5263158f));
     title.setColour (juce::Label::backgroundColourId, c15);
 
     const auto styleButton = [&] (juce::TextButton& b, juce::LookAndFeel& look, const char* tooltip)
@@ -54,8 +54,8 @@ KsDucker_Panel::KsDucker_Panel()
         b.setTooltip (tooltip);
         b.setClickingTogglesState (true);
         b.setColour (juce::TextButton::buttonColourId, c15);
-        b.setColour (juce::TextButton::buttonOnColourId, PanelColourMath::scaled (c3, 0.58823526f));
-        b.setColour (juce::TextButton::textColourOffId, PanelColourMath::scaled (c3, 0.5263158f));
+        b.setColour (juce::TextButton::buttonOnColourId, KsColourMath::scaledBy (c3, 0.58823526f));
+        b.setColour (juce::TextButton::textColourOffId, KsColourMath::scaledBy (c3, 0.5263158f));
         b.setColour (juce::TextButton::textColourOnId, palette->getColour (0));
         addAndMakeVisible (b);
     };
@@ -171,6 +171,6 @@ void KsDucker_Panel::resized()
 void KsDucker_Panel::paint (juce::Graphics& g)
 {
     g.fillAll (palette->getColour (15));
-    g.setColour (PanelColourMath::scaled (palette->getColour (7), 0.7407407f));
+    g.setColour (KsColourMath::scaledBy (palette->getColour (7), 0.7407407f));
     g.fillPath (edgePath);
 }

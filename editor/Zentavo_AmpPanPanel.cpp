@@ -1,6 +1,6 @@
 #include "editor/Zentavo_AmpPanPanel.h"
 
-#include "editor/PanelColourMath.h"
+#include "lookandfeel/KsColourMath.h"
 
 namespace
 {
@@ -39,7 +39,7 @@ Zentavo_AmpPanPanel::Zentavo_AmpPanPanel()
     title.setEditable (false, false, false);
     title.setInterceptsMouseClicks (false, false);
     title.setJustificationType (juce::Justification::centred);
-    title.setColour (juce::Label::textColourId, PanelColourMath::scaled (c7, 0.5263158f));
+    title.setColour (juce::Label::textColourId, KsColourMath::scaledBy (c7, 0.5263158f));
     title.setColour (juce::Label::backgroundColourId, c7);
 
     setOpaque (true);
@@ -99,6 +99,6 @@ void Zentavo_AmpPanPanel::paint (juce::Graphics& g)
 {
     const auto c7 = palette->getColour (7);
     g.fillAll (c7);
-    g.setColour (PanelColourMath::scaled (c7, 0.7407407f));
+    g.setColour (KsColourMath::scaledBy (c7, 0.7407407f));
     g.fillPath (edgePath);
 }

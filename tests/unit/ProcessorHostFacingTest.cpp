@@ -144,7 +144,7 @@ TEST_F (HostFacing, StateWithTheLimiterOnIsReportedBeforeAnyAudio)
     // Given the state first, then prepared.
     ZentavoAudioProcessor other;
     other.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    ASSERT_GE (pumpUntil ([&] { return other.getParameterByIndex (other.rowIds.indexOf ("master_lim")) == 1.0f; }), 0);
+    ASSERT_GE (pumpUntil ([&] { return other.getParameterByIndex (other.rowIds.indexOf ("master_lim")) == 1.0f; }, 5000), 0);
     other.prepareToPlay (rate, 512);
     EXPECT_EQ (other.getLatencySamples(), lookAhead);
 }

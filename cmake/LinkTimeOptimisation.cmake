@@ -15,6 +15,9 @@
 #                                      target) links the machine code: the
 #                                      objects record -flto, so without -fno-lto
 #                                      the linker would run the whole LTO pass
+#   zentavo_lto_executable(<target>)   an executable that links <target> above
+#                                      but measures the shipped code (the
+#                                      benchmarks): linked with LTO as well
 
 set(ZENTAVO_LTO_CONFIGS Release)
 
@@ -29,5 +32,11 @@ function(zentavo_lto_module target)
 endfunction()
 
 function(zentavo_lto_plain_links target)
-    target_link_options(${target} INTERFACE "$<$<CONFIG:${ZENTAVO_LTO_CONFIGS}>:-fno-lto>")
+    target_link_options(${target} INTERFACE
+        "$<$<AND:$<CONFIG:${ZENTAVO_LTO_CONFIGS}>,$<NOT:$<BOOL:$<TARGET_PROPERTY:ZENTAVO_LTO_LINK>>>>:-fno-lto>")
+endfunction()
+
+function(zentavo_lto_executable target)
+    set_target_properties(${target} PROPERTIES ZENTAVO_LTO_LINK ON)
+    zentavo_lto_module(${target})
 endfunction()

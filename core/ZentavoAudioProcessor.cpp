@@ -65,12 +65,15 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
                                                               mpeParams, [this] { publishStateSnapshot(); });
     publishStateSnapshot();
 
+    presetNameValue.addListener (&presetNameMirror);
+    cacheProgramName();
     startTimer (9, 2000);
     levelPublisher.startTimer (50);
 }
 
 ZentavoAudioProcessor::~ZentavoAudioProcessor()
 {
+    presetNameValue.removeListener (&presetNameMirror);
     levelPublisher.stopTimer();
     for (int i = 0; i <= 9; ++i)
         stopTimer (i);
@@ -106,36 +109,52 @@ void ZentavoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBloc
     sidechainBuffer.clear();
 
     mainEngine->prepare (processSpec);
+    bypassDelay.prepare (numCh, mainEngine->getLookAheadSamples());
 
     // 0.03 s as the single-precision constant, so 44100 Hz gives 1322 samples.
     outputFadeLength = (int) std::floor (sampleRate * (double) 0.03f);
     outputFade.reset (outputFadeLength);
     outputFade.setCurrentAndTargetValue (outputFadeTarget.load());
 
-    latencyPollCountdown = 0;
+    // The look-ahead depends on the rate: a host that has just applied a state
+    // learns the latency before its first block.
+    reportLatency();
+}
+
+void ZentavoAudioProcessor::reportLatency()
+{
+    mainEngine->latencyChanged.exchange (false);
+    const int latency = mainEngine->limiterOn.load() ? mainEngine->getLookAheadSamples() : 0;
+    reportedLatency.store (latency);
+    setLatencySamples (latency);
+}
+
+void ZentavoAudioProcessor::reportLatencyIfChanged()
+{
+    if (mainEngine->latencyChanged.load())
+        reportLatency();
 }
 
 void ZentavoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, false);
+}
+
+// The host's bypass runs the same frame as the bypass switch: the engine keeps
+// running and the input passes, delayed by the reported latency, so neither
+// switching in nor out jumps in time or finds stale state in the engine.
+void ZentavoAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void ZentavoAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool hostBypassed)
 {
     juce::ScopedNoDenormals noDenormals;
 
     const int n = buffer.getNumSamples();
     const int numIn = getTotalNumInputChannels();
     const int numOut = getTotalNumOutputChannels();
-
-    if (--latencyPollCountdown <= 0)
-    {
-        latencyPollCountdown = 256;
-        if (mainEngine->latencyChanged.exchange (false))
-        {
-            const int latency = mainEngine->limiterOn.load() ? mainEngine->getLookAheadSamples() : 0;
-            if (latency != lastReportedLatency)
-            {
-                lastReportedLatency = latency;
-                setLatencySamples (latency);
-            }
-        }
-    }
 
     for (int ch = numIn; ch < numOut; ++ch)
         buffer.clear (ch, 0, n);
@@ -156,10 +175,10 @@ void ZentavoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 
     for (int start = 0; start < n; start += maxBlock)
-        processChunk (buffer, start, juce::jmin (maxBlock, n - start));
+        processChunk (buffer, start, juce::jmin (maxBlock, n - start), hostBypassed);
 }
 
-void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples)
+void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples, bool hostBypassed)
 {
     auto mainBus = getBusBuffer (buffer, false, 0);
     auto sideBus = getBusCount (true) > 1 ? getBusBuffer (buffer, true, 1) : juce::AudioBuffer<float>();
@@ -179,11 +198,13 @@ void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     if (mainIn == 1 && mainOut == 2)
         main.copyFrom (1, 0, main, 0, 0, numSamples);
 
-    const bool bypassed = bypassOn.load();
+    // The input is kept on every block, delayed like the processed signal, so
+    // that switching bypass on continues it without a gap.
+    const bool bypassed = hostBypassed || bypassOn.load();
     const int bypassChannels = juce::jmin (mainOut, bypassBuffer.getNumChannels());
-    if (bypassed)
-        for (int ch = 0; ch < bypassChannels; ++ch)
-            bypassBuffer.copyFrom (ch, 0, main, ch, 0, numSamples);
+    for (int ch = 0; ch < bypassChannels; ++ch)
+        bypassBuffer.copyFrom (ch, 0, main, ch, 0, numSamples);
+    bypassDelay.process (bypassBuffer.getArrayOfWritePointers(), bypassChannels, numSamples, reportedLatency.load());
 
     mainEngine->process (main, side);
 
@@ -224,6 +245,9 @@ void ZentavoAudioProcessor::publishLevel()
 
     if (snapshotWatcher != nullptr && snapshotWatcher->sourcesMoved())
         publishStateSnapshot();
+
+    reportLatencyIfChanged();
+    applyRequestedProgramName();
 
     const float level = levelSample.load();
     if (level != lastPublishedLevel)
@@ -305,6 +329,59 @@ void ZentavoAudioProcessor::setStepLfoValues (int unit, int v, float x)
         stepLfoParams[unit].auxRealValue = (double) x;
         stepLfoParams[unit].auxIntValue = v;
     }
+}
+
+//==============================================================================
+const juce::String ZentavoAudioProcessor::getProgramName (int)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        cacheProgramName();
+
+    const juce::SpinLock::ScopedLockType sl (programNameLock);
+    return programName;
+}
+
+void ZentavoAudioProcessor::changeProgramName (int, const juce::String& newName)
+{
+    const auto name = newName.trim();
+    if (name.isEmpty())
+        return;
+
+    {
+        const juce::SpinLock::ScopedLockType sl (programNameLock);
+        programName = name;
+        requestedProgramName = name;
+    }
+
+    programNameRequested.store (true);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        applyRequestedProgramName();
+}
+
+void ZentavoAudioProcessor::applyRequestedProgramName()
+{
+    if (! programNameRequested.exchange (false))
+        return;
+
+    juce::String name;
+    {
+        const juce::SpinLock::ScopedLockType sl (programNameLock);
+        name = requestedProgramName;
+    }
+
+    setPresetName (name);
+}
+
+void ZentavoAudioProcessor::cacheProgramName()
+{
+    auto name = presetNameValue.toString().trim();
+    if (name.isEmpty())
+        name = "Default";
+
+    const juce::SpinLock::ScopedLockType sl (programNameLock);
+    if (! programNameRequested.load())
+        programName = name;
 }
 
 //==============================================================================

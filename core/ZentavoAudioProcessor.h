@@ -11,6 +11,7 @@
 #include "core/ProcessOrder.h"
 #include "core/StateSnapshot.h"
 #include "core/StateSnapshotWatcher.h"
+#include "core/BypassDelay.h"
 
 #include <array>
 #include <memory>
@@ -19,7 +20,7 @@
 class Zentavo_MainEngine;
 
 // The plug-in instance: buses, host callbacks and a thin audio frame around the
-// main engine (latency poll, bypass, engine, output fade, clip, meter feed).
+// main engine (bypass, engine, output fade, clip, meter feed).
 class ZentavoAudioProcessor : public juce::AudioProcessor,
                               public KsParamBase,
                               public PluginSettingState
@@ -34,6 +35,11 @@ public:
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+
+    /** The host's own bypass: as the bypass switch, the input passes, held
+        back by the reported latency so it stays in time with the mix. */
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
     void reset() override {}
 
     double getTailLengthSeconds() const override { return 0.0; }
@@ -47,8 +53,15 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
+
+    /** The one program is named after the current preset ("Default" when
+        there is none); any thread. */
+    const juce::String getProgramName (int) override;
+
+    /** Renames the current preset and nothing else; an empty name is
+        ignored. Any thread: the preset name itself changes on the message
+        thread. */
+    void changeProgramName (int, const juce::String& newName) override;
 
     /** The state chunk. While a queued state waits for its apply (or is being
         applied), the chunk already holds what that apply will leave, so a
@@ -102,7 +115,6 @@ public:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputFade { 1.0f };
     std::atomic<float> outputFadeTarget { 1.0f };
     int outputFadeLength = 0;
-    int latencyPollCountdown = 0;
     std::unique_ptr<Zentavo_MainEngine> mainEngine;
     DelayParams delayParams;
     WsParams wsParams;
@@ -117,6 +129,7 @@ public:
     MacroParams macroParams;
     std::atomic<bool> bypassOn { false };
     juce::AudioBuffer<float> bypassBuffer;
+    BypassDelay bypassDelay;
     juce::AudioBuffer<float> sidechainBuffer;
     ProcessOrder processOrder;
     std::atomic<int> unitTypes[4] {};
@@ -199,7 +212,18 @@ private:
     std::shared_ptr<const juce::XmlElement> lastAppliedState;
 
     static BusesProperties makeBuses();
-    void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples);
+
+    /** Message thread (or the thread that prepares): tells the host the
+        latency of the limiter's current setting when it differs from what
+        the host was last told. */
+    void reportLatency();
+    void reportLatencyIfChanged();
+
+    void applyRequestedProgramName();
+    void cacheProgramName();
+
+    void process (juce::AudioBuffer<float>& buffer, bool hostBypassed);
+    void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples, bool hostBypassed);
     void publishLevel();
 
     // The engine publishes its input level from the audio thread into an
@@ -214,8 +238,22 @@ private:
     LevelPublisher levelPublisher { *this };
     float lastPublishedLevel = std::numeric_limits<float>::quiet_NaN();
 
-    int lastReportedLatency = 0;
+    // What the host was last told; the bypassed signal is held back by it.
+    std::atomic<int> reportedLatency { 0 };
     std::atomic<bool> presetChangeRequested { false };
+
+    // The program name is read by hosts on threads of their own, so the
+    // preset name is mirrored here under a lock whenever it changes.
+    struct PresetNameMirror : juce::Value::Listener
+    {
+        explicit PresetNameMirror (ZentavoAudioProcessor& p) : owner (p) {}
+        void valueChanged (juce::Value&) override { owner.cacheProgramName(); }
+        ZentavoAudioProcessor& owner;
+    };
+    PresetNameMirror presetNameMirror { *this };
+    juce::SpinLock programNameLock;
+    juce::String programName, requestedProgramName;
+    std::atomic<bool> programNameRequested { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZentavoAudioProcessor)
 };

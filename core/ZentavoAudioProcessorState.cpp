@@ -363,6 +363,10 @@ void ZentavoAudioProcessor::runDeferredApply()
 
     applyStateFromXml (xml.get());
 
+    // A state that switches the limiter tells the host its new latency now,
+    // before the fade-in lets sound through.
+    reportLatencyIfChanged();
+
     {
         const juce::ScopedLock sl (pendingLock);
         stateBeingApplied.reset();

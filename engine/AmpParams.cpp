@@ -1,10 +1,5 @@
 #include "engine/AmpParams.h"
 
-namespace
-{
-enum Index { volumeIndex = 0, panIndex = 1, firstSlotIndex = 2 };
-}
-
 AmpParams::AmpParams()
 {
     init();
@@ -12,31 +7,16 @@ AmpParams::AmpParams()
 
 void AmpParams::init()
 {
-    ids.clear();
-    ids.add ("amp_vol");
-    ids.add ("amp_pan");
-
-    for (auto* control : { "amp_vol", "amp_pan" })
-    {
-        const juce::String stem (control);
-        ids.add (stem + "_modsrc1");
-        ids.add (stem + "_modsrc2");
-        ids.add (stem + "_moddep1");
-        ids.add (stem + "_moddep2");
-    }
-
-    slots.clear();
+    buildIdList ({ "amp_vol", "amp_pan" },
+                 { "amp_vol", "amp_pan" });
 }
 
 void AmpParams::setParameter (const juce::String& id, float value)
 {
-    const auto index = ids.indexOf (id);
-
-    if (index == volumeIndex)
-        volume.exchange (value);
-    else if (index == panIndex)
-        pan.exchange (value);
-    else if (index >= firstSlotIndex)
-        slots.setByGroupIndex (index - firstSlotIndex, value,
-                               [this] (float depth) { return signedCurve0 (*curveTables, depth); });
+    switch (valueIndexOrStoreSlot (id, value))
+    {
+        case 0:  volume.exchange (value); break;
+        case 1:  pan.exchange (value); break;
+        default: break;
+    }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/CurveTables.h"
-#include "engine/KsModSlots.h"
+#include "engine/KsSectionParams.h"
 
 #include <juce_core/juce_core.h>
 
@@ -9,7 +8,7 @@
 
 // Parameter block of the amp/pan stage: volume and pan with their modulation
 // slots. Written on the thread that sets a parameter, read once per block.
-class AmpParams
+class AmpParams : public KsSectionParams<2>
 {
 public:
     AmpParams();
@@ -17,24 +16,13 @@ public:
     // Fills the ID list and clears the modulation slots.
     void init();
 
-    const juce::StringArray& getIdList() const noexcept     { return ids; }
-    bool containsId (const juce::String& id) const          { return ids.contains (id); }
-
     // Stores a value by its ID; an ID outside the list changes nothing.
     void setParameter (const juce::String& id, float value);
-
-    // Recomputes the modulated flag of control 0 (volume) or 1 (pan).
-    void updateModulatedFlag (int control)                  { slots.updateModulatedFlag (control); }
 
     std::atomic<float> volume { 0.5f };
     std::atomic<float> pan { 0.5f };
 
-    // Controls: 0 volume, 1 pan.
-    KsModSlots<2> slots;
-
-private:
-    CurveTablesHandle curveTables;
-    juce::StringArray ids;
+    // The slots' controls: 0 volume, 1 pan.
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmpParams)
 };

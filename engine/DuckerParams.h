@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/CurveTables.h"
-#include "engine/KsModSlots.h"
+#include "engine/KsSectionParams.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,7 +9,7 @@
 // Parameter block of the ducker: switches, sensitivity, attack and release
 // with their modulation slots. Written on the thread that sets a parameter,
 // read once per block.
-class DuckerParams
+class DuckerParams : public KsSectionParams<3>
 {
 public:
     DuckerParams();
@@ -18,23 +17,13 @@ public:
     // Fills the ID list and clears the modulation slots.
     void init();
 
-    const juce::StringArray& getIdList() const noexcept     { return ids; }
-    bool containsId (const juce::String& id) const          { return ids.contains (id); }
-
     // Stores a value by its ID; an ID outside the list changes nothing.
     void setParameter (const juce::String& id, float value);
-
-    void updateModulatedFlag (int control)                  { slots.updateModulatedFlag (control); }
 
     std::atomic<float> sensitivity { 0.5f }, attack { 0.5f }, release { 0.5f };
     std::atomic<bool> on { false }, sidechain { false };
 
-    // Controls: 0 sensitivity, 1 attack, 2 release.
-    KsModSlots<3> slots;
-
-private:
-    CurveTablesHandle curveTables;
-    juce::StringArray ids;
+    // The slots' controls: 0 sensitivity, 1 attack, 2 release.
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DuckerParams)
 };

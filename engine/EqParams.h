@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/CurveTables.h"
-#include "engine/KsModSlots.h"
+#include "engine/KsSectionParams.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,7 +9,7 @@
 // Parameter block of the 3-band EQ: the switch, three bands' frequency and
 // gain, and the modulation slots of the six knobs. Written on the thread that
 // sets a parameter, read once per block.
-class EqParams
+class EqParams : public KsSectionParams<6>
 {
 public:
     EqParams();
@@ -18,13 +17,8 @@ public:
     // Fills the ID list and clears the modulation slots.
     void init();
 
-    const juce::StringArray& getIdList() const noexcept     { return ids; }
-    bool containsId (const juce::String& id) const          { return ids.contains (id); }
-
     // Stores a value by its ID; an ID outside the list changes nothing.
     void setParameter (const juce::String& id, float value);
-
-    void updateModulatedFlag (int control)                  { slots.updateModulatedFlag (control); }
 
     // Normalised 0..1 knob values.
     std::atomic<float> lowFreq { 0.5f }, lowGain { 0.5f };
@@ -32,13 +26,8 @@ public:
     std::atomic<float> highFreq { 0.5f }, highGain { 0.5f };
     std::atomic<bool> on { false };
 
-    // Controls: 0 low gain, 1 mid gain, 2 high gain, 3 low freq, 4 mid freq,
+    // The slots' controls: 0 low gain, 1 mid gain, 2 high gain, 3 low freq, 4 mid freq,
     // 5 high freq.
-    KsModSlots<6> slots;
-
-private:
-    CurveTablesHandle curveTables;
-    juce::StringArray ids;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqParams)
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/CurveTables.h"
-#include "engine/KsModSlots.h"
+#include "engine/KsSectionParams.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,7 +9,7 @@
 // Parameter block of the master section: input, mix and output with their
 // modulation slots. Written on the thread that sets a parameter, read once per
 // block.
-class MasterParams
+class MasterParams : public KsSectionParams<3>
 {
 public:
     MasterParams();
@@ -18,22 +17,12 @@ public:
     // Fills the ID list and clears the modulation slots.
     void init();
 
-    const juce::StringArray& getIdList() const noexcept     { return ids; }
-    bool containsId (const juce::String& id) const          { return ids.contains (id); }
-
     // Stores a value by its ID; an ID outside the list changes nothing.
     void setParameter (const juce::String& id, float value);
 
-    void updateModulatedFlag (int control)                  { slots.updateModulatedFlag (control); }
-
     std::atomic<float> input { 0.5f }, mix { 0.5f }, output { 0.5f };
 
-    // Controls: 0 input, 1 mix, 2 output.
-    KsModSlots<3> slots;
-
-private:
-    CurveTablesHandle curveTables;
-    juce::StringArray ids;
+    // The slots' controls: 0 input, 1 mix, 2 output.
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MasterParams)
 };

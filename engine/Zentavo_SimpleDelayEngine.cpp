@@ -107,6 +107,10 @@ void Zentavo_SimpleDelayEngine::reset()
 {
     clearBuffers();
 
+    // With the lines empty there is nothing to glide from: the next block
+    // starts on the times of the current settings and tempo.
+    jumpToTargets = true;
+
     highPassPosition.setCurrentAndTargetValue (highPassPosition.getTargetValue());
     lowPassPosition.setCurrentAndTargetValue (lowPassPosition.getTargetValue());
     writeGain.setCurrentAndTargetValue (1.0f);
@@ -233,10 +237,17 @@ void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
             writeGain.setTargetValue (0.75f);
     }
 
-    if (force)
+    if (force || jumpToTargets)
     {
         timeSmoother.jumpTo (0, leftTarget);
         timeSmoother.jumpTo (1, rightTarget);
+    }
+
+    if (jumpToTargets)
+    {
+        // No glide follows, so the write gain needs no dip to hide one.
+        writeGain.setCurrentAndTargetValue (1.0f);
+        jumpToTargets = false;
     }
 }
 

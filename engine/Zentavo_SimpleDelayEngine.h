@@ -81,6 +81,7 @@ private:
     bool unlinked = false;
     float ratio = 1.0f;
     bool pingPong = false;
+    bool jumpToTargets = false;
     ReadState readState[2];
     float leftTarget = -1.0f, rightTarget = -1.0f;
 

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/setup.sh
-tools/build.sh build/release Release
+# Only what the demo uses; tools/test.sh builds the rest.
+tools/build.sh build/release Release Zentavo_free_VST3 Zentavo_free_VST zentavo_host zentavo_snapshot
 
 artefacts=build/release/plugin/Zentavo_free_artefacts/Release
 mkdir -p ~/.vst3 ~/.vst

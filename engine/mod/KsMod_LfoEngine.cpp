@@ -239,15 +239,7 @@ void KsMod_LfoEngine::renderChunk (juce::dsp::AudioBlock<float>& out, float ppqP
         juce::FloatVectorOperations::add (dest, jitterBuffer.getReadPointer (0), n);
     }
 
-    const float s = params.smooth.load();
-
-    if (s > 0.0f)
-    {
-        const float time = 0.003f + 0.597f * s * s * s;
-        smoother.setCoefficients (1.0f / juce::jmax (time * smoother.sampleRate, 10.0f));
-        auto channel0 = out.getSingleChannelBlock (0);
-        smoother.process (channel0, n);
-    }
+    smoother.processWithAmount (out, params.smooth.load(), n);
 
     const float w = params.width.load();
 

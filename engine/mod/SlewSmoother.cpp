@@ -26,3 +26,14 @@ void SlewSmoother::process (juce::dsp::AudioBlock<float>& block, int numSamples)
         if (std::abs (s) <= 1.0e-8f)
             s = 0.0f;
 }
+
+void SlewSmoother::processWithAmount (juce::dsp::AudioBlock<float>& block, float amount, int numSamples) noexcept
+{
+    if (! (amount > 0.0f))
+        return;
+
+    const float time = 0.003f + 0.597f * amount * amount * amount;
+    setCoefficients (1.0f / juce::jmax (time * sampleRate, 10.0f));
+    auto channel0 = block.getSingleChannelBlock (0);
+    process (channel0, numSamples);
+}

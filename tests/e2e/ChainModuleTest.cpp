@@ -37,7 +37,7 @@ protected:
     {
         for (int i = 0; i < 80; ++i)
         {
-            settle (plugin, 70, block);   // the latency is polled every 256 blocks
+            settle (plugin, 70, block);
             if (condition())
                 return true;
             juce::Thread::sleep (25);

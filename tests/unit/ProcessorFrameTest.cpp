@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "core/ZentavoAudioProcessor.h"
+#include "MessagePump.h"
 
 namespace
 {
@@ -152,21 +153,23 @@ TEST_F (ProcessorFixture, LatencyFollowsTheLimiterSwitch)
     juce::AudioBuffer<float> buffer (3, 64);
 
     setRow ("master_lim", 1.0f);
-    processor.prepareToPlay (48000.0, 64); // the next block polls at once
+    processor.prepareToPlay (48000.0, 64); // reported before prepare returns
+    EXPECT_EQ (processor.getLatencySamples(), 48);
     buffer.clear();
     processor.processBlock (buffer, midi);
     EXPECT_EQ (processor.getLatencySamples(), 48);
 
+    // Audio alone never reports: the message thread's tick does.
     setRow ("master_lim", 0.0f);
-    int blocks = 0;
-    while (processor.getLatencySamples() != 0 && blocks < 300)
+    for (int blocks = 0; blocks < 300; ++blocks)
     {
         buffer.clear();
         processor.processBlock (buffer, midi);
-        ++blocks;
     }
+    EXPECT_EQ (processor.getLatencySamples(), 48);
+
+    EXPECT_GE (pumpMessagesUntil ([&] { return processor.getLatencySamples() == 0; }, 200), 0);
     EXPECT_EQ (processor.getLatencySamples(), 0);
-    EXPECT_LE (blocks, 256);
 }
 
 // Hosts may send more samples than they announced, or process before preparing.

@@ -1,4 +1,5 @@
 #include "tools/host/PluginHost.h"
+#include "tools/host/Vst3ProgramList.h"
 
 namespace zentavo::host
 {
@@ -188,6 +189,31 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::
 
     plugin.setPlayHead (nullptr);
     return output;
+}
+
+int pumpMessagesUntil (std::function<bool()> condition, int limitMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    for (;;)
+    {
+        const auto elapsed = (int) (juce::Time::getMillisecondCounter() - start);
+        if (condition())
+            return elapsed;
+        if (elapsed > limitMs)
+            return -1;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+}
+
+juce::String describePrograms (juce::AudioPluginInstance& plugin)
+{
+    juce::String out;
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        out << "program " << i << ": " << plugin.getProgramName (i).quoted() << "\n";
+    for (const auto& list : vst3ProgramLists (plugin))
+        for (int i = 0; i < list.programs.size(); ++i)
+            out << "program list " << list.name.quoted() << " " << i << ": " << list.programs[i].quoted() << "\n";
+    return out;
 }
 
 juce::String describe (juce::AudioPluginInstance& plugin, const juce::PluginDescription& description)

@@ -70,6 +70,13 @@ bool prepare (juce::AudioPluginInstance& plugin, double sampleRate, int blockSiz
 // state) gets a chance to happen, pumping the message loop in between.
 void settle (juce::AudioPluginInstance& plugin, int numBlocks, int blockSize);
 
+// Runs the message loop, and no audio, until the condition holds or `limitMs`
+// have passed: the milliseconds it took, or -1 when it never held.
+int pumpMessagesUntil (std::function<bool()> condition, int limitMs);
+
+// The program list as a host shows it: "index: name" per line.
+juce::String describePrograms (juce::AudioPluginInstance& plugin);
+
 juce::String describe (juce::AudioPluginInstance& plugin, const juce::PluginDescription& description);
 
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate);

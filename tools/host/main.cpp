@@ -47,6 +47,7 @@ int runInfo (const juce::File& module)
     auto& plugin = *loaded.instance;
     prepare (plugin, rate, block, true);
     std::cout << describe (plugin, loaded.description);
+    std::cout << describePrograms (plugin);
     std::cout << "latency_limiter_off: " << latencyWithLimiter (plugin, false, block) << "\n";
     std::cout << "latency_limiter_on: " << latencyWithLimiter (plugin, true, block) << "\n";
     latencyWithLimiter (plugin, false, block);
@@ -132,7 +133,7 @@ int runRender (const juce::File& module, const juce::StringArray& args)
         }
     }
 
-    settle (plugin, 300, options.blockSize); // latency poll and deferred jobs
+    settle (plugin, 300, options.blockSize); // deferred jobs and latency reports
     auto output = render (plugin, input, key.getNumChannels() > 0 ? &key : nullptr, options);
 
     const auto outPath = argAfter (args, "--out");

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// Holds the unprocessed signal back by the latency the host compensates for, so
+// a bypassed signal stays in time with the processed one. It is fed on every
+// block, bypassed or not, so switching bypass on finds the samples it needs
+// already in the line.
+class BypassDelay
+{
+public:
+    /** Allocates room for up to `maximumDelay` samples on `numChannels`
+        channels and clears the line. Not for the audio thread. */
+    void prepare (int numChannels, int maximumDelay);
+
+    void reset() noexcept;
+
+    /** Writes the samples into the line and replaces them with the ones
+        `delay` samples earlier; 0 leaves them as they are. A delay beyond
+        the prepared maximum is held at it; channels beyond the prepared
+        ones are left alone. */
+    void process (float* const* channels, int numChannels, int numSamples, int delay) noexcept;
+
+    int getMaximumDelay() const noexcept { return lineLength - 1; }
+
+private:
+    juce::AudioBuffer<float> line;
+    int lineLength = 1;
+    int writePosition = 0;
+};

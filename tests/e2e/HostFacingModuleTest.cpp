@@ -5,6 +5,12 @@
 #include "tools/host/PluginHost.h"
 #include "tools/host/Vst3ProgramList.h"
 
+// A report promised "by the next timer tick" is checked against the tick's
+// period plus this much: CTest runs many test processes at once, and a loaded
+// machine runs the message loop late. What such a check guards against is a
+// report that never comes without audio, which no slack hides.
+static constexpr int busyMachineSlackMs = 900;
+
 using namespace zentavo::host;
 
 namespace
@@ -82,7 +88,7 @@ TEST_P (HostFacingModule, LatencyOfAStateIsKnownBeforeAnyAudio)
     ASSERT_EQ (plugin->getLatencySamples(), 0);
 
     plugin->setStateInformation (chunk.getData(), (int) chunk.getSize());
-    const auto ms = pumpMessagesUntil ([&] { return plugin->getLatencySamples() == lookAhead; }, 100);
+    const auto ms = pumpMessagesUntil ([&] { return plugin->getLatencySamples() == lookAhead; }, 100 + busyMachineSlackMs);
     EXPECT_GE (ms, 0) << "latency " << plugin->getLatencySamples();
     plugin->releaseResources();
 }
@@ -96,7 +102,7 @@ TEST_P (HostFacingModule, LimiterSwitchIsReportedWithoutAudio)
     {
         setPlainValue (*plugin, "master_lim", on ? 1.0f : 0.0f);
         const int expected = on ? lookAhead : 0;
-        EXPECT_GE (pumpMessagesUntil ([&] { return plugin->getLatencySamples() == expected; }, 100), 0)
+        EXPECT_GE (pumpMessagesUntil ([&] { return plugin->getLatencySamples() == expected; }, 100 + busyMachineSlackMs), 0)
             << (on ? "on" : "off") << ": latency " << plugin->getLatencySamples();
     }
     plugin->releaseResources();

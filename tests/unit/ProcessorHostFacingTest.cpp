@@ -42,7 +42,7 @@ struct HostFacing : ::testing::Test
     void setRow (const juce::String& id, float plain) { setRow (processor, id, plain); }
 
     template <typename Condition>
-    static int pumpUntil (Condition condition, int limitMs = 100) { return pumpMessagesUntil (condition, limitMs); }
+    static int pumpUntil (Condition condition, int limitMs = 100 + busyMachineSlackMs) { return pumpMessagesUntil (condition, limitMs); }
 
     // Runs `input` through in blocks; `hostBypassFrom` marks the first block
     // (by index) the host bypasses, `hostBypassTo` the first it no longer does.

@@ -30,7 +30,13 @@ void AmpParams::init()
 
 void AmpParams::setParameter (const juce::String& id, float value)
 {
-    const auto index = ids.indexOf (id);
+    setParameterAt (ids.indexOf (id), value);
+}
+
+void AmpParams::setParameterAt (int index, float value)
+{
+    if (index < 0 || index >= ids.size())
+        return;
 
     if (index == volumeIndex)
         volume.exchange (value);

@@ -22,6 +22,8 @@ public:
 
     // Stores a value by its ID; an ID outside the list changes nothing.
     void setParameter (const juce::String& id, float value);
+    // `index` is the ID's position in getIdList(); out-of-range indices are ignored.
+    void setParameterAt (int index, float value);
 
     // Recomputes the modulated flag of control 0 (volume) or 1 (pan).
     void updateModulatedFlag (int control)                  { slots.updateModulatedFlag (control); }

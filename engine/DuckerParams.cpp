@@ -31,7 +31,15 @@ void DuckerParams::init()
 
 void DuckerParams::setParameter (const juce::String& id, float value)
 {
-    switch (const auto index = ids.indexOf (id))
+    setParameterAt (ids.indexOf (id), value);
+}
+
+void DuckerParams::setParameterAt (int index, float value)
+{
+    if (index < 0 || index >= ids.size())
+        return;
+
+    switch (index)
     {
         case -1: break;
         case 0:  on.exchange (value > 0.5f); break;

@@ -31,7 +31,15 @@ void MasterParams::init()
 
 void MasterParams::setParameter (const juce::String& id, float value)
 {
-    switch (const auto index = ids.indexOf (id))
+    setParameterAt (ids.indexOf (id), value);
+}
+
+void MasterParams::setParameterAt (int index, float value)
+{
+    if (index < 0 || index >= ids.size())
+        return;
+
+    switch (index)
     {
         case -1: break;
         case 0:  input.exchange (value); break;

@@ -34,37 +34,56 @@ Zentavo_MainEngine::Zentavo_MainEngine (DelayParams& delay, WsParams& ws,
     ampParams.init();
     masterParams.init();
     duckerParams.init();
+
+    for (const auto* list : { &eqParams.getIdList(), &ampParams.getIdList(),
+                              &masterParams.getIdList(), &duckerParams.getIdList() })
+        for (const auto& id : *list)
+            parameterRoutes.set (id, findParameterRoute (id));
+
+    parameterRoutes.set ("master_lim", findParameterRoute ("master_lim"));
 }
 
 Zentavo_MainEngine::~Zentavo_MainEngine() = default;
 
 //==============================================================================
+Zentavo_MainEngine::ParameterRoute Zentavo_MainEngine::findParameterRoute (const juce::String& id) const
+{
+    // The order decides which block takes an ID that more than one list holds.
+    if (const auto i = eqParams.getIdList().indexOf (id); i >= 0)     return { ParameterOwner::eq, i };
+    if (const auto i = ampParams.getIdList().indexOf (id); i >= 0)    return { ParameterOwner::amp, i };
+    if (const auto i = masterParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::master, i };
+    if (id == "master_lim")                                           return { ParameterOwner::limiterSwitch, 0 };
+    if (const auto i = duckerParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::ducker, i };
+
+    return {};
+}
+
 void Zentavo_MainEngine::parameterChanged (const juce::String& id, float value)
 {
-    if (eqParams.containsId (id))
-    {
-        eqParams.setParameter (id, value);
-    }
-    else if (ampParams.containsId (id))
-    {
-        ampParams.setParameter (id, value);
-    }
-    else if (masterParams.containsId (id))
-    {
-        masterParams.setParameter (id, value);
-    }
-    else if (id == "master_lim")
-    {
-        const auto on = value > 0.0f;
-        limiterOn.exchange (on);
-        latencyChanged.exchange (true);
+    // Every ID a block owns is in the table; any other reads as `none`.
+    setParameter (parameterRoutes[id], value);
+}
 
-        if (! on)
-            limiterResetRequested.exchange (true);
-    }
-    else if (duckerParams.containsId (id))
+void Zentavo_MainEngine::setParameter (ParameterRoute route, float value)
+{
+    switch (route.owner)
     {
-        duckerParams.setParameter (id, value);
+        case ParameterOwner::eq:     eqParams.setParameterAt (route.index, value); break;
+        case ParameterOwner::amp:    ampParams.setParameterAt (route.index, value); break;
+        case ParameterOwner::master: masterParams.setParameterAt (route.index, value); break;
+        case ParameterOwner::ducker: duckerParams.setParameterAt (route.index, value); break;
+        case ParameterOwner::limiterSwitch:
+        {
+            const auto on = value > 0.0f;
+            limiterOn.exchange (on);
+            latencyChanged.exchange (true);
+
+            if (! on)
+                limiterResetRequested.exchange (true);
+
+            break;
+        }
+        case ParameterOwner::none: break;
     }
 }
 

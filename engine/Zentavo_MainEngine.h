@@ -41,6 +41,19 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void process (juce::AudioBuffer<float>& mainBuffer, juce::AudioBuffer<float>& sidechainBuffer);
     void parameterChanged (const juce::String& id, float value) override;
+
+    /** The block of this engine that takes a parameter ID, found once so that
+        automation does not search the blocks' ID lists for every change. */
+    enum class ParameterOwner : std::uint8_t { none, eq, amp, master, limiterSwitch, ducker };
+
+    struct ParameterRoute
+    {
+        ParameterOwner owner = ParameterOwner::none;
+        int index = 0;   // position in the owner's ID list
+    };
+
+    ParameterRoute findParameterRoute (const juce::String& id) const;
+    void setParameter (ParameterRoute route, float value);
     void reset() override {}
 
     int getLookAheadSamples() const noexcept { return lookAheadSamples; }
@@ -114,6 +127,9 @@ private:
     FxUnitModParams fxUnitModParams[2];
 
     DuckerParams duckerParams;
+
+    // Filled in the constructor, read-only afterwards.
+    juce::HashMap<juce::String, ParameterRoute> parameterRoutes { 131 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_MainEngine)
 };

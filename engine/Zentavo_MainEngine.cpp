@@ -110,6 +110,9 @@ void Zentavo_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     dry = juce::dsp::AudioBlock<float> (dryMemory, spec.numChannels, maxBlock);
     dry.clear();
 
+    rampCapacity = maxBlock;
+    rampMemory.allocate (numRamps * rampCapacity, true);
+
     for (auto& e : engines)
         e->prepare (spec);
 
@@ -156,6 +159,18 @@ float Zentavo_MainEngine::modulationAmount (const juce::dsp::AudioBlock<float>& 
 }
 
 //==============================================================================
+float* Zentavo_MainEngine::fillRamp (juce::SmoothedValue<float>& gain, int slot, size_t n) noexcept
+{
+    // The smoother steps once per sample exactly as it would inside the
+    // multiply loop; with its values in an array the multiplies vectorise.
+    auto* ramp = rampMemory.get() + (size_t) slot * rampCapacity;
+
+    for (size_t i = 0; i < n; ++i)
+        ramp[i] = gain.getNextValue();
+
+    return ramp;
+}
+
 void Zentavo_MainEngine::applyGain (juce::SmoothedValue<float>& gain, const juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numChannels = block.getNumChannels();
@@ -163,16 +178,89 @@ void Zentavo_MainEngine::applyGain (juce::SmoothedValue<float>& gain, const juce
 
     if (! gain.isSmoothing())
     {
-        block.multiplyBy (gain.getCurrentValue());
+        // Multiplying by exactly 1 changes no sample, so the pass is skipped.
+        if (gain.getCurrentValue() != 1.0f)
+            block.multiplyBy (gain.getCurrentValue());
+
         return;
     }
 
-    for (size_t i = 0; i < n; ++i)
+    const auto* ramp = fillRamp (gain, 0, n);
+
+    for (size_t c = 0; c < numChannels; ++c)
+        juce::FloatVectorOperations::multiply (block.getChannelPointer (c), ramp, (int) n);
+}
+
+void Zentavo_MainEngine::mixAndOutput (const juce::dsp::AudioBlock<float>& wet,
+                                       const juce::dsp::AudioBlock<float>& dryBlock, size_t dryChannels) noexcept
+{
+    // One pass with the same products and sums, in the same order, as
+    // separate passes of wet gain, dry gain, the sum and output gain.
+    auto& wetGain = masterOut.wetGain;
+    auto& dryGain = masterOut.dryGain;
+    auto& outputGain = masterOut.outputGain;
+    const auto n = wet.getNumSamples();
+    const auto numChannels = wet.getNumChannels();
+
+    if (! wetGain.isSmoothing() && ! dryGain.isSmoothing() && ! outputGain.isSmoothing())
     {
-        const auto g = gain.getNextValue();
+        const auto w = wetGain.getCurrentValue();
+        const auto d = dryGain.getCurrentValue();
+        const auto o = outputGain.getCurrentValue();
 
         for (size_t c = 0; c < numChannels; ++c)
-            block.getChannelPointer (c)[i] *= g;
+        {
+            auto* out = wet.getChannelPointer (c);
+
+            if (c < dryChannels)
+            {
+                const auto* in = dryBlock.getChannelPointer (c);
+
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = (out[i] * w + in[i] * d) * o;
+            }
+            else
+            {
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = (out[i] * w) * o;
+            }
+        }
+
+        return;
+    }
+
+    // Resting gains fill their arrays with their value, which multiplies the
+    // same as the scalar.
+    const auto ramp = [this, n] (juce::SmoothedValue<float>& gain, int slot) -> const float*
+    {
+        if (gain.isSmoothing())
+            return fillRamp (gain, slot, n);
+
+        auto* values = rampMemory.get() + (size_t) slot * rampCapacity;
+        std::fill (values, values + n, gain.getCurrentValue());
+        return values;
+    };
+
+    const auto* w = ramp (wetGain, 0);
+    const auto* d = ramp (dryGain, 1);
+    const auto* o = ramp (outputGain, 2);
+
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        auto* out = wet.getChannelPointer (c);
+
+        if (c < dryChannels)
+        {
+            const auto* in = dryBlock.getChannelPointer (c);
+
+            for (size_t i = 0; i < n; ++i)
+                out[i] = (out[i] * w[i] + in[i] * d[i]) * o[i];
+        }
+        else
+        {
+            for (size_t i = 0; i < n; ++i)
+                out[i] = (out[i] * w[i]) * o[i];
+        }
     }
 }
 
@@ -278,13 +366,7 @@ void Zentavo_MainEngine::processChunk (const juce::dsp::AudioBlock<float>& mainB
 
     masterOut.ducker.processDucking (mainBlock, dryBlock, sideBlock);
 
-    applyGain (masterOut.wetGain, mainBlock);
-    applyGain (masterOut.dryGain, dryBlock);
-
-    for (size_t c = 0; c < dryChannels; ++c)
-        juce::FloatVectorOperations::add (mainBlock.getChannelPointer (c), dryBlock.getChannelPointer (c), (int) n);
-
-    applyGain (masterOut.outputGain, mainBlock);
+    mixAndOutput (mainBlock, dryBlock, dryChannels);
 
     if (limiterOn.load())
     {

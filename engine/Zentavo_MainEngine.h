@@ -89,7 +89,10 @@ private:
     void processChunk (const juce::dsp::AudioBlock<float>& mainBlock,
                        const juce::dsp::AudioBlock<float>& sideBlock, bool playing);
     void publishLevel (const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
-    static void applyGain (juce::SmoothedValue<float>& gain, const juce::dsp::AudioBlock<float>& block) noexcept;
+    float* fillRamp (juce::SmoothedValue<float>& gain, int slot, size_t n) noexcept;
+    void applyGain (juce::SmoothedValue<float>& gain, const juce::dsp::AudioBlock<float>& block) noexcept;
+    void mixAndOutput (const juce::dsp::AudioBlock<float>& wet, const juce::dsp::AudioBlock<float>& dryBlock,
+                       size_t dryChannels) noexcept;
 
     EqParams eqParams;
     WsParams& wsParams;
@@ -112,6 +115,11 @@ private:
     juce::dsp::AudioBlock<float> modSignals;
     juce::HeapBlock<char> dryMemory;
     juce::dsp::AudioBlock<float> dry;
+
+    // Per-sample values of the master gains while they glide (wet, dry, output).
+    static constexpr size_t numRamps = 3;
+    juce::HeapBlock<float> rampMemory;
+    size_t rampCapacity = 0;
 
     std::atomic<float>& levelValue;
     int levelCountdown = 0;

@@ -1,4 +1,5 @@
 #include "core/ZentavoAudioProcessor.h"
+#include "core/OutputSanitiser.h"
 #include "engine/Zentavo_MainEngine.h"
 #include "editor/ZentavoAudioProcessorEditor.h"
 
@@ -10,18 +11,7 @@ juce::AudioProcessor::BusesProperties ZentavoAudioProcessor::makeBuses()
         .withInput ("Sidechain", juce::AudioChannelSet::mono(), true);
 }
 
-namespace
-{
-// Non-finite samples become silence before the clip: a NaN must never reach the host.
-void sanitiseAndClip (float* samples, int numSamples)
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float x = samples[i];
-        samples[i] = std::isfinite (x) ? juce::jlimit (-20.0f, 20.0f, x) : 0.0f;
-    }
-}
-} // namespace
+using OutputSanitiser::sanitiseAndClip;
 
 ZentavoAudioProcessor::ZentavoAudioProcessor()
     : juce::AudioProcessor (makeBuses()),

@@ -13,7 +13,12 @@ void AmpParams::init()
 
 void AmpParams::setParameter (const juce::String& id, float value)
 {
-    switch (valueIndexOrStoreSlot (id, value))
+    setParameterAt (getIdList().indexOf (id), value);
+}
+
+void AmpParams::setParameterAt (int index, float value)
+{
+    switch (valueIndexOrStoreSlotAt (index, value))
     {
         case 0:  volume.exchange (value); break;
         case 1:  pan.exchange (value); break;

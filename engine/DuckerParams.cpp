@@ -13,7 +13,12 @@ void DuckerParams::init()
 
 void DuckerParams::setParameter (const juce::String& id, float value)
 {
-    switch (valueIndexOrStoreSlot (id, value))
+    setParameterAt (getIdList().indexOf (id), value);
+}
+
+void DuckerParams::setParameterAt (int index, float value)
+{
+    switch (valueIndexOrStoreSlotAt (index, value))
     {
         case 0:  on.exchange (value > 0.5f); break;
         case 1:  sidechain.exchange (value > 0.5f); break;

@@ -15,7 +15,12 @@ void EqParams::init()
 
 void EqParams::setParameter (const juce::String& id, float value)
 {
-    switch (valueIndexOrStoreSlot (id, value))
+    setParameterAt (getIdList().indexOf (id), value);
+}
+
+void EqParams::setParameterAt (int index, float value)
+{
+    switch (valueIndexOrStoreSlotAt (index, value))
     {
         case 0:  on.exchange (value > 0.0f); break;
         case 1:  lowFreq.exchange (value); break;

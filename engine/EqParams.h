@@ -19,6 +19,8 @@ public:
 
     // Stores a value by its ID; an ID outside the list changes nothing.
     void setParameter (const juce::String& id, float value);
+    // `index` is the ID's position in getIdList(); out-of-range indices are ignored.
+    void setParameterAt (int index, float value);
 
     // Normalised 0..1 knob values.
     std::atomic<float> lowFreq { 0.5f }, lowGain { 0.5f };

@@ -56,9 +56,14 @@ protected:
     // and, like an ID outside the list, gives -1.
     int valueIndexOrStoreSlot (const juce::String& id, float value)
     {
-        const auto index = ids.indexOf (id);
+        return valueIndexOrStoreSlotAt (ids.indexOf (id), value);
+    }
 
-        if (index < 0)
+    // The same for an ID given by its place in the list (found once by the
+    // caller, so automation need not search the list on every change).
+    int valueIndexOrStoreSlotAt (int index, float value)
+    {
+        if (index < 0 || index >= ids.size())
             return -1;
 
         if (index < numValueIds)

@@ -13,7 +13,12 @@ void MasterParams::init()
 
 void MasterParams::setParameter (const juce::String& id, float value)
 {
-    switch (valueIndexOrStoreSlot (id, value))
+    setParameterAt (getIdList().indexOf (id), value);
+}
+
+void MasterParams::setParameterAt (int index, float value)
+{
+    switch (valueIndexOrStoreSlotAt (index, value))
     {
         case 0:  input.exchange (value); break;
         case 1:  mix.exchange (value); break;

@@ -19,6 +19,8 @@ public:
 
     // Stores a value by its ID; an ID outside the list changes nothing.
     void setParameter (const juce::String& id, float value);
+    // `index` is the ID's position in getIdList(); out-of-range indices are ignored.
+    void setParameterAt (int index, float value);
 
     std::atomic<float> input { 0.5f }, mix { 0.5f }, output { 0.5f };
 

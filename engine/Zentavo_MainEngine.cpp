@@ -34,37 +34,56 @@ Zentavo_MainEngine::Zentavo_MainEngine (DelayParams& delay, WsParams& ws,
     ampParams.init();
     masterParams.init();
     duckerParams.init();
+
+    for (const auto* list : { &eqParams.getIdList(), &ampParams.getIdList(),
+                              &masterParams.getIdList(), &duckerParams.getIdList() })
+        for (const auto& id : *list)
+            parameterRoutes.set (id, findParameterRoute (id));
+
+    parameterRoutes.set ("master_lim", findParameterRoute ("master_lim"));
 }
 
 Zentavo_MainEngine::~Zentavo_MainEngine() = default;
 
 //==============================================================================
+Zentavo_MainEngine::ParameterRoute Zentavo_MainEngine::findParameterRoute (const juce::String& id) const
+{
+    // The order decides which block takes an ID that more than one list holds.
+    if (const auto i = eqParams.getIdList().indexOf (id); i >= 0)     return { ParameterOwner::eq, i };
+    if (const auto i = ampParams.getIdList().indexOf (id); i >= 0)    return { ParameterOwner::amp, i };
+    if (const auto i = masterParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::master, i };
+    if (id == "master_lim")                                           return { ParameterOwner::limiterSwitch, 0 };
+    if (const auto i = duckerParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::ducker, i };
+
+    return {};
+}
+
 void Zentavo_MainEngine::parameterChanged (const juce::String& id, float value)
 {
-    if (eqParams.containsId (id))
-    {
-        eqParams.setParameter (id, value);
-    }
-    else if (ampParams.containsId (id))
-    {
-        ampParams.setParameter (id, value);
-    }
-    else if (masterParams.containsId (id))
-    {
-        masterParams.setParameter (id, value);
-    }
-    else if (id == "master_lim")
-    {
-        const auto on = value > 0.0f;
-        limiterOn.exchange (on);
-        latencyChanged.exchange (true);
+    // Every ID a block owns is in the table; any other reads as `none`.
+    setParameter (parameterRoutes[id], value);
+}
 
-        if (! on)
-            limiterResetRequested.exchange (true);
-    }
-    else if (duckerParams.containsId (id))
+void Zentavo_MainEngine::setParameter (ParameterRoute route, float value)
+{
+    switch (route.owner)
     {
-        duckerParams.setParameter (id, value);
+        case ParameterOwner::eq:     eqParams.setParameterAt (route.index, value); break;
+        case ParameterOwner::amp:    ampParams.setParameterAt (route.index, value); break;
+        case ParameterOwner::master: masterParams.setParameterAt (route.index, value); break;
+        case ParameterOwner::ducker: duckerParams.setParameterAt (route.index, value); break;
+        case ParameterOwner::limiterSwitch:
+        {
+            const auto on = value > 0.0f;
+            limiterOn.exchange (on);
+            latencyChanged.exchange (true);
+
+            if (! on)
+                limiterResetRequested.exchange (true);
+
+            break;
+        }
+        case ParameterOwner::none: break;
     }
 }
 
@@ -90,6 +109,9 @@ void Zentavo_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     dry = juce::dsp::AudioBlock<float> (dryMemory, spec.numChannels, maxBlock);
     dry.clear();
+
+    rampCapacity = maxBlock;
+    rampMemory.allocate (numRamps * rampCapacity, true);
 
     for (auto& e : engines)
         e->prepare (spec);
@@ -137,6 +159,18 @@ float Zentavo_MainEngine::modulationAmount (const juce::dsp::AudioBlock<float>& 
 }
 
 //==============================================================================
+float* Zentavo_MainEngine::fillRamp (juce::SmoothedValue<float>& gain, int slot, size_t n) noexcept
+{
+    // The smoother steps once per sample exactly as it would inside the
+    // multiply loop; with its values in an array the multiplies vectorise.
+    auto* ramp = rampMemory.get() + (size_t) slot * rampCapacity;
+
+    for (size_t i = 0; i < n; ++i)
+        ramp[i] = gain.getNextValue();
+
+    return ramp;
+}
+
 void Zentavo_MainEngine::applyGain (juce::SmoothedValue<float>& gain, const juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numChannels = block.getNumChannels();
@@ -144,16 +178,89 @@ void Zentavo_MainEngine::applyGain (juce::SmoothedValue<float>& gain, const juce
 
     if (! gain.isSmoothing())
     {
-        block.multiplyBy (gain.getCurrentValue());
+        // Multiplying by exactly 1 changes no sample, so the pass is skipped.
+        if (gain.getCurrentValue() != 1.0f)
+            block.multiplyBy (gain.getCurrentValue());
+
         return;
     }
 
-    for (size_t i = 0; i < n; ++i)
+    const auto* ramp = fillRamp (gain, 0, n);
+
+    for (size_t c = 0; c < numChannels; ++c)
+        juce::FloatVectorOperations::multiply (block.getChannelPointer (c), ramp, (int) n);
+}
+
+void Zentavo_MainEngine::mixAndOutput (const juce::dsp::AudioBlock<float>& wet,
+                                       const juce::dsp::AudioBlock<float>& dryBlock, size_t dryChannels) noexcept
+{
+    // One pass with the same products and sums, in the same order, as
+    // separate passes of wet gain, dry gain, the sum and output gain.
+    auto& wetGain = masterOut.wetGain;
+    auto& dryGain = masterOut.dryGain;
+    auto& outputGain = masterOut.outputGain;
+    const auto n = wet.getNumSamples();
+    const auto numChannels = wet.getNumChannels();
+
+    if (! wetGain.isSmoothing() && ! dryGain.isSmoothing() && ! outputGain.isSmoothing())
     {
-        const auto g = gain.getNextValue();
+        const auto w = wetGain.getCurrentValue();
+        const auto d = dryGain.getCurrentValue();
+        const auto o = outputGain.getCurrentValue();
 
         for (size_t c = 0; c < numChannels; ++c)
-            block.getChannelPointer (c)[i] *= g;
+        {
+            auto* out = wet.getChannelPointer (c);
+
+            if (c < dryChannels)
+            {
+                const auto* in = dryBlock.getChannelPointer (c);
+
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = (out[i] * w + in[i] * d) * o;
+            }
+            else
+            {
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = (out[i] * w) * o;
+            }
+        }
+
+        return;
+    }
+
+    // Resting gains fill their arrays with their value, which multiplies the
+    // same as the scalar.
+    const auto ramp = [this, n] (juce::SmoothedValue<float>& gain, int slot) -> const float*
+    {
+        if (gain.isSmoothing())
+            return fillRamp (gain, slot, n);
+
+        auto* values = rampMemory.get() + (size_t) slot * rampCapacity;
+        std::fill (values, values + n, gain.getCurrentValue());
+        return values;
+    };
+
+    const auto* w = ramp (wetGain, 0);
+    const auto* d = ramp (dryGain, 1);
+    const auto* o = ramp (outputGain, 2);
+
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        auto* out = wet.getChannelPointer (c);
+
+        if (c < dryChannels)
+        {
+            const auto* in = dryBlock.getChannelPointer (c);
+
+            for (size_t i = 0; i < n; ++i)
+                out[i] = (out[i] * w[i] + in[i] * d[i]) * o[i];
+        }
+        else
+        {
+            for (size_t i = 0; i < n; ++i)
+                out[i] = (out[i] * w[i]) * o[i];
+        }
     }
 }
 
@@ -259,13 +366,7 @@ void Zentavo_MainEngine::processChunk (const juce::dsp::AudioBlock<float>& mainB
 
     masterOut.ducker.processDucking (mainBlock, dryBlock, sideBlock);
 
-    applyGain (masterOut.wetGain, mainBlock);
-    applyGain (masterOut.dryGain, dryBlock);
-
-    for (size_t c = 0; c < dryChannels; ++c)
-        juce::FloatVectorOperations::add (mainBlock.getChannelPointer (c), dryBlock.getChannelPointer (c), (int) n);
-
-    applyGain (masterOut.outputGain, mainBlock);
+    mixAndOutput (mainBlock, dryBlock, dryChannels);
 
     if (limiterOn.load())
     {

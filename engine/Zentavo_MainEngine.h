@@ -41,6 +41,19 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec);
     void process (juce::AudioBuffer<float>& mainBuffer, juce::AudioBuffer<float>& sidechainBuffer);
     void parameterChanged (const juce::String& id, float value) override;
+
+    /** The block of this engine that takes a parameter ID, found once so that
+        automation does not search the blocks' ID lists for every change. */
+    enum class ParameterOwner : std::uint8_t { none, eq, amp, master, limiterSwitch, ducker };
+
+    struct ParameterRoute
+    {
+        ParameterOwner owner = ParameterOwner::none;
+        int index = 0;   // position in the owner's ID list
+    };
+
+    ParameterRoute findParameterRoute (const juce::String& id) const;
+    void setParameter (ParameterRoute route, float value);
     void reset() override {}
 
     int getLookAheadSamples() const noexcept { return lookAheadSamples; }
@@ -76,7 +89,10 @@ private:
     void processChunk (const juce::dsp::AudioBlock<float>& mainBlock,
                        const juce::dsp::AudioBlock<float>& sideBlock, bool playing);
     void publishLevel (const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
-    static void applyGain (juce::SmoothedValue<float>& gain, const juce::dsp::AudioBlock<float>& block) noexcept;
+    float* fillRamp (juce::SmoothedValue<float>& gain, int slot, size_t n) noexcept;
+    void applyGain (juce::SmoothedValue<float>& gain, const juce::dsp::AudioBlock<float>& block) noexcept;
+    void mixAndOutput (const juce::dsp::AudioBlock<float>& wet, const juce::dsp::AudioBlock<float>& dryBlock,
+                       size_t dryChannels) noexcept;
 
     EqParams eqParams;
     WsParams& wsParams;
@@ -100,6 +116,11 @@ private:
     juce::HeapBlock<char> dryMemory;
     juce::dsp::AudioBlock<float> dry;
 
+    // Per-sample values of the master gains while they glide (wet, dry, output).
+    static constexpr size_t numRamps = 3;
+    juce::HeapBlock<float> rampMemory;
+    size_t rampCapacity = 0;
+
     std::atomic<float>& levelValue;
     int levelCountdown = 0;
 
@@ -114,6 +135,9 @@ private:
     FxUnitModParams fxUnitModParams[2];
 
     DuckerParams duckerParams;
+
+    // Filled in the constructor, read-only afterwards.
+    juce::HashMap<juce::String, ParameterRoute> parameterRoutes { 131 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_MainEngine)
 };

@@ -150,12 +150,26 @@ protected:
             juce::FloatVectorOperations::fill (b.getWritePointer (ch), value, b.getNumSamples());
     }
 
+    // The sensitivity's key gain written out plainly, so the engine's own
+    // curve never cancels out of an expectation.
+    static double plainKeyGain (double sensitivity)
+    {
+        return 1.95 * (std::pow (20.0, sensitivity) - 1.0) / 19.0;
+    }
+
+    // Settled gain change in dB above the threshold: the slope is
+    // 1 - ln 92.08 / ln 101.
+    static double plainReductionDb (double dBAboveThreshold)
+    {
+        return -std::log (92.08) / std::log (101.0) * juce::jmax (0.0, dBAboveThreshold);
+    }
+
     // Key amplitude that, after the sensitivity's key gain, lies dB above the
     // threshold.
     float keyAbove (float dB) const
     {
-        const auto k = DuckerLaws::keyGain (params.sensitivity.load());
-        return std::pow (10.0f, (DuckerLaws::thresholdDb + dB) / 20.0f) / k;
+        const auto k = plainKeyGain (params.sensitivity.load());
+        return (float) (std::pow (10.0, (-40.0 + dB) / 20.0) / k);
     }
 
     void duck (juce::AudioBuffer<float>& sidechain)
@@ -184,12 +198,30 @@ TEST_F (DuckerTest, SettledReductionFollowsTheStaticCurve)
     {
         fill (side, 0.0f);
         const auto gain = runBlocks (400, keyAbove (above), side);   // 4 s
-        const auto expectedDb = (DuckerLaws::slope() - 1.0f) * above;
-        EXPECT_NEAR (20.0f * std::log10 (gain), expectedDb, 0.01f) << above;
+        EXPECT_NEAR (20.0f * std::log10 (gain), plainReductionDb (above), 0.01f) << above;
     }
 
     // A key 10 dB above the threshold ducks by about 9.8 dB.
     EXPECT_NEAR (20.0f * std::log10 (runBlocks (400, keyAbove (10.0f), side)), -9.8f, 0.01f);
+}
+
+TEST_F (DuckerTest, SensitivityScalesTheKeyAlongItsExponentialCurve)
+{
+    // One fixed key (-20 dB) through the sensitivity's range: the settled
+    // reduction follows the key gain at every inner point, not only its ends.
+    struct Case { float sensitivity; double keyGain; };
+    const Case cases[] = { { 0.1f, 0.03585 }, { 0.25f, 0.11441 }, { 0.5f, 0.35635 }, { 0.75f, 0.868 }, { 0.9f, 1.41864 }, { 1.0f, 1.95 } };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_NEAR (plainKeyGain (c.sensitivity), c.keyGain, 2.0e-4) << c.sensitivity;
+        params.setParameter ("ducker_sens", c.sensitivity);
+
+        fill (side, 0.0f);
+        const auto gainDb = 20.0 * std::log10 (runBlocks (400, 0.1f, side));
+        const auto keyDb = 20.0 * std::log10 (0.1 * c.keyGain);
+        EXPECT_NEAR (gainDb, plainReductionDb (keyDb + 40.0), 0.02) << "sensitivity " << c.sensitivity;
+    }
 }
 
 TEST_F (DuckerTest, BelowThresholdAndZeroSensitivityNeverDuck)

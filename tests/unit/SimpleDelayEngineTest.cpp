@@ -137,13 +137,17 @@ TEST_P (SimpleDelayOffset, RightTimeIsLeftTimesRatio)
     rig.set ("simpl_offst", GetParam().offset);
 
     const auto out = rig.render (rig.impulse (34000));
-    EXPECT_NEAR (rig.engine.getRightTargetTime() / rig.engine.getLeftTargetTime(), GetParam().ratio, 1.0e-6);
+    // The cube and cube root come from fast approximations.
+    EXPECT_NEAR (rig.engine.getRightTargetTime() / rig.engine.getLeftTargetTime(), GetParam().ratio, 2.0e-5);
     EXPECT_EQ (peakIndex (out, 0, 0, 34000), echoAtHalfSecond);
     EXPECT_NEAR (peakIndex (out, 1, 0, 34000), echoAtHalfSecond * GetParam().ratio, 1.0);
 }
 
+// Below the centre the ratio is 0.7 + 0.3 cbrt (2 o), above it 1 + 0.3 (2 o - 1)^3.
 INSTANTIATE_TEST_SUITE_P (Cases, SimpleDelayOffset, ::testing::Values (
-    OffsetCase { 0.0f, 0.7f }, OffsetCase { 0.5f, 1.0f }, OffsetCase { 1.0f, 1.3f }));
+    OffsetCase { 0.0f, 0.7f }, OffsetCase { 0.1f, 0.875441f }, OffsetCase { 0.25f, 0.938110f }, OffsetCase { 0.4f, 0.978495f },
+    OffsetCase { 0.5f, 1.0f }, OffsetCase { 0.6f, 1.0024f }, OffsetCase { 0.75f, 1.0375f }, OffsetCase { 0.9f, 1.1536f },
+    OffsetCase { 1.0f, 1.3f }));
 
 TEST (SimpleDelayEngine, CentredOffsetIsExactlyNeutral)
 {

@@ -2,32 +2,92 @@
 // display: every picture is painted into an image.
 //
 //   zentavo_snapshot <output-folder>
+//   zentavo_snapshot <output-folder> --compare <reference-folder>
+//
+// With --compare every picture is also checked against the PNG of the same
+// name in the reference folder; a picture that differs beyond the tolerance
+// (or has no reference) fails the run, and a "<name>-diff.png" showing the
+// changed pixels in red is written next to it. After an intended change of a
+// look, write the gallery straight into the reference folder to renew it:
+//
+//   build/release/tools/snapshot/zentavo_snapshot tests/reference/gallery
 
 #include "Gallery.h"
+#include "ReferenceCompare.h"
 
 #include "core/GuiPalette.h"
 #include "lookandfeel/KsDefaultLookHolder.h"
 
 #include <iostream>
 
+namespace
+{
+    bool writePng (const juce::Image& image, const juce::File& file)
+    {
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat png;
+        return image.isValid() && out.openedOk() && png.writeImageToStream (image, out);
+    }
+
+    /** Checks one page against its reference; prints the outcome. */
+    bool matchesReference (const juce::Image& image, const juce::File& written, const juce::File& referenceFolder)
+    {
+        const auto referenceFile = referenceFolder.getChildFile (written.getFileName());
+        const auto diffFile = written.getSiblingFile (written.getFileNameWithoutExtension() + "-diff.png");
+        diffFile.deleteFile();
+
+        if (! referenceFile.existsAsFile())
+        {
+            std::cerr << "no reference " << referenceFile.getFullPathName()
+                      << " (write the gallery into the reference folder to create it)\n";
+            return false;
+        }
+
+        const auto reference = juce::ImageFileFormat::loadFrom (referenceFile);
+        const ReferenceCompare compare;
+        const auto result = compare.compare (image, reference);
+
+        if (result.passed)
+            return true;
+
+        writePng (compare.diffPicture (image, reference), diffFile);
+
+        if (! result.sameSize)
+            std::cerr << written.getFileName() << ": " << image.getWidth() << "x" << image.getHeight()
+                      << ", the reference is " << reference.getWidth() << "x" << reference.getHeight();
+        else
+            std::cerr << written.getFileName() << ": " << result.changedPixels << " of " << result.totalPixels
+                      << " pixels differ from the reference (largest channel difference " << result.largestChannelDifference << ")";
+
+        std::cerr << "; see " << diffFile.getFullPathName() << "\n";
+        return false;
+    }
+}
+
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const bool comparing = argc == 4 && juce::String (argv[2]) == "--compare";
+
+    if (argc != 2 && ! comparing)
     {
-        std::cerr << "usage: zentavo_snapshot <output-folder>\n";
+        std::cerr << "usage: zentavo_snapshot <output-folder> [--compare <reference-folder>]\n";
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juceInit;
 
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const auto folder = cwd.getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto referenceFolder = comparing ? cwd.getChildFile (juce::String::fromUTF8 (argv[3])) : juce::File();
+
     if (! folder.createDirectory())
     {
         std::cerr << "cannot create " << folder.getFullPathName() << "\n";
         return 1;
     }
 
-    int failures = 0;
+    int failures = 0, mismatches = 0;
     {
         juce::SharedResourcePointer<GuiPalette> palette;
         KsDefaultLookHolder look;   // serves the embedded typefaces to every picture
@@ -38,11 +98,7 @@ int main (int argc, char** argv)
             const auto file = folder.getChildFile (page.fileName);
             const auto image = page.render();
 
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            juce::PNGImageFormat png;
-
-            if (image.isValid() && out.openedOk() && png.writeImageToStream (image, out))
+            if (writePng (image, file))
             {
                 std::cout << file.getFullPathName() << "\n";
             }
@@ -50,9 +106,16 @@ int main (int argc, char** argv)
             {
                 std::cerr << "failed to write " << file.getFullPathName() << "\n";
                 ++failures;
+                continue;
             }
+
+            if (comparing && ! matchesReference (image, file, referenceFolder))
+                ++mismatches;
         }
     }
 
-    return failures == 0 ? 0 : 1;
+    if (mismatches > 0)
+        std::cerr << mismatches << " picture(s) differ from " << referenceFolder.getFullPathName() << "\n";
+
+    return failures == 0 && mismatches == 0 ? 0 : 1;
 }

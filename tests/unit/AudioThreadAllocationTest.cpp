@@ -17,7 +17,10 @@
 #include "engine/Zentavo_MainEngine.h"
 
 #if defined(__SANITIZE_ADDRESS__)
- #include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's hook registration (its header does not ship with
+// every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
 #endif
 
 // Every allocation of the test program is watched: C++ allocations through the

@@ -6,6 +6,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "support/LimiterLatencyCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +96,12 @@ TEST (MasterLaws, GainLawAndMix)
     EXPECT_NEAR (MasterLaws::gain (0.0f), 0.1584893f, 1.0e-6f);
     EXPECT_FLOAT_EQ (MasterLaws::gain (0.5f), 1.0f);
     EXPECT_NEAR (MasterLaws::gain (1.0f), 6.3095734f, 1.0e-5f);
+
+    // 32 dB over the knob, so a quarter either side of the centre is 8 dB.
+    EXPECT_NEAR (MasterLaws::gainDb (0.25f), -8.0f, 1.0e-5f);
+    EXPECT_NEAR (MasterLaws::gain (0.25f), 0.3981072f, 1.0e-6f);
+    EXPECT_NEAR (MasterLaws::gainDb (0.8f), 9.6f, 1.0e-5f);
+    EXPECT_NEAR (MasterLaws::gain (0.8f), 3.0199517f, 1.0e-5f);
 
     for (auto mix : { 0.0f, 0.25f, 0.5f, 1.0f })
     {
@@ -271,13 +279,16 @@ struct LookAheadCase { float sampleRate; int samples; };
 
 TEST (LimiterLaws, LookAheadIsOneMillisecondTruncated)
 {
-    const LookAheadCase cases[] = {
-        { 44100.0f, 44 }, { 48000.0f, 48 }, { 88200.0f, 88 }, { 96000.0f, 96 },
+    for (const auto& c : limiterLatencyCases)
+        EXPECT_EQ (LimiterLaws::lookAheadSamples ((float) c.sampleRate, 0.001f), c.lookAhead) << c.sampleRate;
+
+    // Rates no host runs the plug-in at, for the law's edges.
+    const LookAheadCase edges[] = {
         { 1000.0f, 1 }, { 500.0f, 0 }, { 192000.0f, 192 },
         { 4.0e6f, LimiterLaws::ringSize - 1 },   // never as long as the ring
     };
 
-    for (const auto& c : cases)
+    for (const auto& c : edges)
         EXPECT_EQ (LimiterLaws::lookAheadSamples (c.sampleRate, 0.001f), c.samples) << c.sampleRate;
 }
 

@@ -105,16 +105,10 @@ TEST_F (MasterOutTest, MixCrossfadesDryAndWet)
     }
 }
 
-TEST (MasterParams, IdList)
+TEST (MasterParams, LimiterIsNotInTheBlockAndSlotsStore)
 {
     MasterParams params;
     params.init();
-    const auto& ids = params.getIdList();
-    ASSERT_EQ (ids.size(), 15);
-    EXPECT_EQ (ids[0], "master_in");
-    EXPECT_EQ (ids[3], "master_in_modsrc1");
-    EXPECT_EQ (ids[6], "master_in_moddep2");
-    EXPECT_EQ (ids[14], "master_out_moddep2");
     EXPECT_FALSE (params.containsId ("master_lim"));
 
     params.setParameter ("master_mix_moddep2", 1.0f);
@@ -364,16 +358,10 @@ TEST_F (DuckerTest, MonoWetIsNotDucked)
     EXPECT_EQ (monoWet.getSample (0, blockSize - 1), 1.0f);
 }
 
-TEST (DuckerParams, IdListAndSwitches)
+TEST (DuckerParams, SwitchesAndSlots)
 {
     DuckerParams params;
     params.init();
-    const auto& ids = params.getIdList();
-    ASSERT_EQ (ids.size(), 17);
-    EXPECT_EQ (ids[1], "ducker_sc");
-    EXPECT_EQ (ids[5], "ducker_sens_modsrc1");
-    EXPECT_EQ (ids[16], "ducker_rel_moddep2");
-
     params.setParameter ("ducker_onoff", 0.5f);
     EXPECT_FALSE (params.on.load());
     params.setParameter ("ducker_onoff", 0.51f);

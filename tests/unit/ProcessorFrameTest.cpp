@@ -1,3 +1,5 @@
+#include "support/LimiterLatencyCases.h"
+
 #include <gtest/gtest.h>
 #include "core/ZentavoAudioProcessor.h"
 
@@ -148,25 +150,31 @@ TEST_F (ProcessorFixture, OutputIsClippedAndNonFiniteSamplesSilenced)
 
 TEST_F (ProcessorFixture, LatencyFollowsTheLimiterSwitch)
 {
-    processor.prepareToPlay (48000.0, 64);
     juce::AudioBuffer<float> buffer (3, 64);
 
-    setRow ("master_lim", 1.0f);
-    processor.prepareToPlay (48000.0, 64); // the next block polls at once
-    buffer.clear();
-    processor.processBlock (buffer, midi);
-    EXPECT_EQ (processor.getLatencySamples(), 48);
-
-    setRow ("master_lim", 0.0f);
-    int blocks = 0;
-    while (processor.getLatencySamples() != 0 && blocks < 300)
+    for (const auto& c : limiterLatencyCases)
     {
+        SCOPED_TRACE (c.sampleRate);
+        processor.prepareToPlay (c.sampleRate, 64);
+
+        setRow ("master_lim", 1.0f);
+        processor.prepareToPlay (c.sampleRate, 64); // the next block polls at once
         buffer.clear();
         processor.processBlock (buffer, midi);
-        ++blocks;
+        EXPECT_EQ (processor.getLatencySamples(), c.lookAhead);
+
+        // Switched off without a prepare: the regular poll picks it up.
+        setRow ("master_lim", 0.0f);
+        int blocks = 0;
+        while (processor.getLatencySamples() != 0 && blocks < 300)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            ++blocks;
+        }
+        EXPECT_EQ (processor.getLatencySamples(), 0);
+        EXPECT_LE (blocks, 256);
     }
-    EXPECT_EQ (processor.getLatencySamples(), 0);
-    EXPECT_LE (blocks, 256);
 }
 
 // Hosts may send more samples than they announced, or process before preparing.

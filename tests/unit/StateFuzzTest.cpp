@@ -378,13 +378,16 @@ namespace
             return chunk;
         }
 
-        /** A chunk around `text` whose length field says `length`. */
-        static juce::MemoryBlock chunkOfText (const juce::String& text, juce::uint32 length, bool terminate = true)
+        /** A chunk around `text` (and raw bytes after it) whose length field
+            says `length`. */
+        static juce::MemoryBlock chunkOfText (const juce::String& text, juce::uint32 length, bool terminate = true,
+                                              const juce::MemoryBlock& after = {})
         {
             juce::MemoryOutputStream out;
             out.writeInt ((int) StateChunk::magic);
             out.writeInt ((int) length);
             out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+            out.write (after.getData(), after.getSize());
 
             if (terminate)
                 out.writeByte (0);
@@ -527,12 +530,17 @@ TEST_F (StateMutation, TheLengthFieldBoundsWhatIsRead)
     second.setAttribute ("presetName", "Behind the length");
     const auto secondText = second.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 
-    const juce::String trailers[] = { secondText, "<", "garbage \xff\xfe", juce::String::repeatedString ("x", 5000) };
+    // Bytes past the field's end that would spoil the text if they were
+    // read: another state, an open tag, bytes that are not UTF-8, a long run.
+    const juce::MemoryBlock trailers[] = {
+        { secondText.toRawUTF8(), secondText.getNumBytesAsUTF8() }, { "<", 1 }, { "garbage \xff\xfe\xc3", 11 },
+        { "x&#0;", 5 }, { juce::String::repeatedString ("x", 5000).toRawUTF8(), 5000 },
+    };
 
-    for (auto& trailer : trailers)
+    for (size_t i = 0; i < std::size (trailers); ++i)
     {
-        const auto after = apply (chunkOfText (text + trailer, length));
-        EXPECT_EQ (differingRows (p, after, expectedFromXml (p, *sourceXml)), 0) << trailer.substring (0, 20);
+        const auto after = apply (chunkOfText (text, length, true, trailers[i]));
+        EXPECT_EQ (differingRows (p, after, expectedFromXml (p, *sourceXml)), 0) << "trailer " << i;
         EXPECT_EQ (after.presetName, "Fuzz source");
     }
 

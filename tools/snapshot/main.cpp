@@ -3,6 +3,7 @@
 //
 //   zentavo_snapshot <output-folder>
 //   zentavo_snapshot <output-folder> --compare <reference-folder>
+//   zentavo_snapshot --editor <file.png>     the whole editor at scale 1
 //
 // With --compare every picture is also checked against the PNG of the same
 // name in the reference folder; a picture that differs beyond the tolerance
@@ -12,6 +13,7 @@
 //
 //   build/release/tools/snapshot/zentavo_snapshot tests/reference/gallery
 
+#include "EditorPicture.h"
 #include "Gallery.h"
 #include "ReferenceCompare.h"
 
@@ -28,6 +30,18 @@ namespace
         juce::FileOutputStream out (file);
         juce::PNGImageFormat png;
         return image.isValid() && out.openedOk() && png.writeImageToStream (image, out);
+    }
+
+    int writeEditorPicture (const juce::File& file)
+    {
+        if (! file.getParentDirectory().createDirectory() || ! writePng (renderEditorPicture (1.0f), file))
+        {
+            std::cerr << "failed to write " << file.getFullPathName() << "\n";
+            return 1;
+        }
+
+        std::cout << file.getFullPathName() << "\n";
+        return 0;
     }
 
     /** Checks one page against its reference; prints the outcome. */
@@ -68,14 +82,19 @@ namespace
 int main (int argc, char** argv)
 {
     const bool comparing = argc == 4 && juce::String (argv[2]) == "--compare";
+    const bool editorPicture = argc == 3 && juce::String (argv[1]) == "--editor";
 
-    if (argc != 2 && ! comparing)
+    if (argc != 2 && ! comparing && ! editorPicture)
     {
-        std::cerr << "usage: zentavo_snapshot <output-folder> [--compare <reference-folder>]\n";
+        std::cerr << "usage: zentavo_snapshot <output-folder> [--compare <reference-folder>]\n"
+                     "       zentavo_snapshot --editor <file.png>\n";
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juceInit;
+
+    if (editorPicture)
+        return writeEditorPicture (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[2])));
 
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     const auto folder = cwd.getChildFile (juce::String::fromUTF8 (argv[1]));

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -277,7 +280,12 @@ namespace
 
         if (text.has_value())
         {
-            const auto parsed = text->getDoubleValue();
+            // A plain C reader, apart from the framework's: hexadecimal is not
+            // a number in a state.
+            const auto chars = text->trimStart().toStdString();
+            const auto* digits = chars.c_str() + (chars[0] == '-' || chars[0] == '+' ? 1 : 0);
+            const auto hex = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+            const auto parsed = hex ? 0.0 : std::strtod (chars.c_str(), nullptr);
 
             if (std::isfinite (parsed))
                 v = juce::jlimit ((double) range.start, (double) range.end, parsed);
@@ -303,8 +311,10 @@ namespace
         return s;
     }
 
-    /** Rows that differ (beyond rounding) between two snapshots. */
-    int differingRows (const ZentavoAudioProcessor& p, const Snapshot& a, const Snapshot& b)
+    /** Rows that differ (beyond rounding) between two snapshots; the first
+        of them is described in `firstDifference`. */
+    int differingRows (const ZentavoAudioProcessor& p, const Snapshot& a, const Snapshot& b,
+                       juce::String* firstDifference = nullptr)
     {
         int n = 0;
 
@@ -312,7 +322,14 @@ namespace
         {
             const auto& range = p.table.ranges[(size_t) row];
             const auto tolerance = 1.0e-5f * (range.end - range.start);
-            n += std::abs (a.rows[(size_t) row] - b.rows[(size_t) row]) > tolerance ? 1 : 0;
+
+            if (std::abs (a.rows[(size_t) row] - b.rows[(size_t) row]) > tolerance)
+            {
+                if (firstDifference != nullptr && n == 0)
+                    *firstDifference = p.rowIds[row] + ": " + juce::String (a.rows[(size_t) row], 9)
+                                     + " against " + juce::String (b.rows[(size_t) row], 9);
+                ++n;
+            }
         }
 
         return n + (a.presetName == b.presetName ? 0 : 1);
@@ -410,7 +427,8 @@ TEST_F (StateMutation, EditedValidStatesApplyWhollyWithTheirOwnValues)
 {
     juce::Random random (seed + 11);
     const char* const numbers[] = { "nan", "inf", "-inf", "1e999", "-1e999", "-0", "1e-30", "2000000000", "-2000000000",
-                                    "0.5", "7", "-7", "20000", "1.0e1", "  3", "+2", "3abc", "", "abc" };
+                                    "0.5", "7", "-7", "20000", "1.0e1", "  3", "+2", "3abc", "", "abc",
+                                    "1e7166039940", "-2e99999999999999", "3e-7166039940", "0.5e00000000001", "4e+0002" };
 
     for (int iteration = 0; iteration < 300; ++iteration)
     {
@@ -482,7 +500,10 @@ TEST_F (StateMutation, DamagedTextAppliesTheWholeStateItHoldsOrNothing)
         if (parsed != nullptr && parsed->getTagName().equalsIgnoreCase (sourceXml->getTagName()))
         {
             ++applied;
-            ASSERT_EQ (differingRows (p, after, expectedFromXml (p, *parsed)), 0) << "iteration " << iteration;
+            juce::String difference;
+            ASSERT_EQ (differingRows (p, after, expectedFromXml (p, *parsed), &difference), 0)
+                << "iteration " << iteration << ", " << difference << " from \""
+                << parsed->getStringAttribute (difference.upToFirstOccurrenceOf (":", false, false)) << "\"";
         }
         else
         {
@@ -551,4 +572,21 @@ TEST_F (StateMutation, TheLengthFieldBoundsWhatIsRead)
     // Without the terminating 0 byte the chunk still holds the whole text.
     const auto unterminated = apply (chunkOfText (text, length, false));
     EXPECT_EQ (differingRows (p, unterminated, expectedFromXml (p, *sourceXml)), 0);
+}
+
+struct NumberCase { const char* text; double value; };
+
+TEST (StateNumbers, HugeExponentsAndZeroMantissasReadAsTheirValues)
+{
+    const auto inf = std::numeric_limits<double>::infinity();
+    const NumberCase cases[] = {
+        { "1e7166039940", inf }, { "-2e99999999999999", -inf }, { "3e-7166039940", 0.0 }, { "0.e071660399436951", 0.0 },
+        { "0e400", 0.0 }, { "-0.0e99999", 0.0 }, { "1e400", inf }, { "1e-5000", 0.0 }, { "2.5e2", 250.0 },
+        { "  7", 7.0 }, { "+2", 2.0 }, { "3abc", 3.0 }, { "abc", 0.0 }, { "", 0.0 }, { "5e", 5.0 }, { "0.5e00000000001", 5.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (StateChunk::readNumber (c.text), c.value) << c.text;
+
+    EXPECT_TRUE (std::isnan (StateChunk::readNumber ("nan")));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
 
 namespace
 {
@@ -10,7 +11,7 @@ namespace
     {
     protected:
         juce::File rootFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                    .getNonexistentChildFile ("zentavo-settings", "");
+                                    .getNonexistentChildFile ("zentavo-settings-" + juce::String ((int) getpid()), "");
         SettingsLocations locations;
 
         void SetUp() override

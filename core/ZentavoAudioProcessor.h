@@ -120,6 +120,22 @@ public:
     bool playHeadHanded = false;
 
 private:
+    /** The block that owns a parameter ID. The host may move every parameter
+        every block on the audio thread; searching all the blocks' ID lists
+        for each change costs microseconds, so the owner is found once. */
+    enum class ParameterOwner : std::uint8_t { unknown, delay, lfo, env, stepLfo, mpe, sah, macro, other };
+
+    struct ParameterRoute
+    {
+        ParameterOwner owner = ParameterOwner::unknown;
+        int index = 0;   // position in the delay's ID list, unit or macro number
+    };
+
+    ParameterRoute findParameterRoute (const juce::String& id) const;
+
+    // Filled in the constructor, read-only afterwards.
+    juce::HashMap<juce::String, ParameterRoute> parameterRoutes { 509 };
+
     /** What an apply of one state XML would do, worked out against the
         current restore window and master lock. Every value is already
         sanitised: rows hold finite values inside their range. */

@@ -60,6 +60,11 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
             parameterRoutes.set (withId->paramID, findParameterRoute (withId->paramID));
 
     loadSettings();
+
+    snapshotWatcher = std::make_unique<StateSnapshotWatcher> (presetNameValue, lastPresetPath, uiStateTree, wsShapeTree,
+                                                              mpeParams, [this] { publishStateSnapshot(); });
+    publishStateSnapshot();
+
     startTimer (9, 2000);
     levelPublisher.startTimer (50);
 }
@@ -69,6 +74,7 @@ ZentavoAudioProcessor::~ZentavoAudioProcessor()
     levelPublisher.stopTimer();
     for (int i = 0; i <= 9; ++i)
         stopTimer (i);
+    snapshotWatcher.reset();
     mainEngine.reset();
 }
 
@@ -215,6 +221,9 @@ void ZentavoAudioProcessor::publishLevel()
 {
     if (presetChangeRequested.exchange (false))
         startTimer (2, 500);
+
+    if (snapshotWatcher != nullptr && snapshotWatcher->sourcesMoved())
+        publishStateSnapshot();
 
     const float level = levelSample.load();
     if (level != lastPublishedLevel)

@@ -1,6 +1,7 @@
 #include "core/StateChunk.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -370,6 +371,51 @@ bool StateChunk::decodeBase64Exactly (const juce::String& text, juce::MemoryBloc
         return false;
 
     return dest.fromBase64Encoding (text);
+}
+
+double StateChunk::readNumber (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    p.incrementToEndOfWhitespace();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    for (bool point = false; p.isDigit() || (! point && *p == '.'); ++p)
+        point = point || *p == '.';
+
+    if (*p != 'e' && *p != 'E')
+        return text.getDoubleValue();
+
+    // Zero times any power of ten is zero (the framework reads "0e400" as
+    // infinite).
+    const auto mantissa = juce::String (text.getCharPointer(), p).getDoubleValue();
+
+    if (mantissa == 0.0)
+        return mantissa;
+
+    ++p;
+    const bool negativeExponent = *p == '-';
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    while (*p == '0')
+        ++p;
+
+    int digits = 0;
+
+    for (; p.isDigit(); ++p)
+        ++digits;
+
+    if (digits <= 4)
+        return text.getDoubleValue();
+
+    // Past every double's range either way.
+    if (negativeExponent)
+        return mantissa < 0.0 ? -0.0 : 0.0;
+
+    return mantissa < 0.0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
 juce::ValueTree StateChunk::treeFromXml (const juce::XmlElement& xml)

@@ -50,4 +50,12 @@ struct StateChunk
         the count is a plain decimal number that the characters exactly
         encode; false (and `dest` untouched) otherwise. */
     static bool decodeBase64Exactly (const juce::String& text, juce::MemoryBlock& dest, size_t maxBytes = 1 << 24);
+
+    /** The number an untrusted attribute text starts with, read as the
+        framework reads it, except that a zero mantissa is zero whatever its
+        exponent, and an exponent of more than four significant digits makes
+        the value infinite (or zero when negative) without reaching the
+        framework's reader, which gathers the exponent in an int that a long
+        digit run would overflow. */
+    static double readNumber (const juce::String& text);
 };

@@ -131,7 +131,7 @@ float ZentavoAudioProcessor::sanitisedRowValue (const juce::XmlElement& xml, int
         return fallback;
 
     // "nan" and "inf" parse as numbers and would pass a plain clamp.
-    const auto value = xml.getDoubleAttribute (id);
+    const auto value = StateChunk::readNumber (xml.getStringAttribute (id));
 
     if (! std::isfinite (value))
         return fallback;

@@ -6,7 +6,8 @@
 namespace
 {
     // Which units show a pair of meters, oldest first; the last one polls them.
-    // Touched on the message thread only, which creates and deletes editors.
+    // Touched only with the message manager held (the message thread, or a
+    // host thread that locked it to create or delete an editor).
     std::map<const KsMeter*, std::vector<KsLevelMeterUnit*>>& meterHosts()
     {
         static std::map<const KsMeter*, std::vector<KsLevelMeterUnit*>> hosts;
@@ -21,7 +22,7 @@ namespace
 KsLevelMeterUnit::KsLevelMeterUnit (KsMeter& left, KsMeter& right)
     : leftMeter (&left), rightMeter (&right)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     meterThread = std::make_unique<juce::TimeSliceThread> ("Meter Thread");
 
@@ -44,7 +45,7 @@ KsLevelMeterUnit::KsLevelMeterUnit (KsMeter& left, KsMeter& right)
 
 KsLevelMeterUnit::~KsLevelMeterUnit()
 {
-    JUCE_ASSERT_MESSAGE_THREAD
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     meterThread->stopThread (stopTimeoutMs);
 

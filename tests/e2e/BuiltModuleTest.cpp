@@ -1,5 +1,7 @@
 // The built modules loaded through the framework's plug-in hosting, as a DAW
 // loads them.
+#include "support/LimiterLatencyCases.h"
+
 #include <gtest/gtest.h>
 #include "tools/host/PluginHost.h"
 #include "tools/host/TestSignal.h"
@@ -106,9 +108,10 @@ TEST_P (BuiltModule, LatencyFollowsTheLimiter)
     auto& plugin = *loaded.instance;
 
     // The host learns of a latency change asynchronously, as a DAW does.
-    for (double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    for (const auto& c : limiterLatencyCases)
     {
-        const int lookAhead = (int) (sampleRate * 0.001);
+        const auto sampleRate = c.sampleRate;
+        const auto lookAhead = c.lookAhead;
         prepare (plugin, sampleRate, block, true);
         setPlainValue (plugin, "master_lim", 1.0f);
         EXPECT_TRUE (waitFor (plugin, [&] { return plugin.getLatencySamples() == lookAhead; })) << sampleRate;

@@ -1,4 +1,6 @@
 // The effect chain's limiter and ducker heard through the built modules.
+#include "support/LimiterLatencyCases.h"
+
 #include <gtest/gtest.h>
 #include "tools/host/PluginHost.h"
 #include "tools/host/TestSignal.h"
@@ -65,8 +67,10 @@ protected:
 
 TEST_P (ChainModule, LimiterDelaysTheSoundByTheReportedLatency)
 {
-    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    for (const auto& c : limiterLatencyCases)
     {
+        const auto rate = c.sampleRate;
+        const auto lookAhead = c.lookAhead;
         SCOPED_TRACE (rate);
         auto loaded = load (rate);
         ASSERT_NE (loaded.instance, nullptr);
@@ -76,7 +80,6 @@ TEST_P (ChainModule, LimiterDelaysTheSoundByTheReportedLatency)
         // The dry path alone: every gain at unity, so only the limiter acts.
         setPlainValue (plugin, "master_mix", 0.0f);
         setPlainValue (plugin, "master_lim", 1.0f);
-        const int lookAhead = (int) ((float) rate * 0.001f);
         ASSERT_TRUE (waitFor (plugin, [&] { return plugin.getLatencySamples() == lookAhead; }));
 
         const auto sine = makeSine (rate, 0.25, 441.0, 0.5f, 2);   // -6 dBFS

@@ -1,4 +1,6 @@
 // The chain's limiter and ducker through the processor, as the host drives it.
+#include "support/LimiterLatencyCases.h"
+
 #include <gtest/gtest.h>
 #include "core/ZentavoAudioProcessor.h"
 
@@ -64,24 +66,21 @@ struct ChainProcessor : ::testing::Test, ChainRig
 {
 };
 
-struct LatencyCase { double rate; int lookAhead; };
-
 TEST_F (ChainProcessor, ReportedLatencyIsTheLookAheadWhileTheLimiterIsOn)
 {
-    const LatencyCase cases[] = { { 44100.0, 44 }, { 48000.0, 48 }, { 88200.0, 88 }, { 96000.0, 96 } };
     juce::AudioBuffer<float> buffer (3, 64);
 
-    for (const auto& c : cases)
+    for (const auto& c : limiterLatencyCases)
     {
-        SCOPED_TRACE (c.rate);
+        SCOPED_TRACE (c.sampleRate);
         setRow ("master_lim", 1.0f);
-        processor.prepareToPlay (c.rate, 64);   // the first block polls at once
+        processor.prepareToPlay (c.sampleRate, 64);   // the first block polls at once
         buffer.clear();
         processor.processBlock (buffer, midi);
         EXPECT_EQ (processor.getLatencySamples(), c.lookAhead);
 
         setRow ("master_lim", 0.0f);
-        processor.prepareToPlay (c.rate, 64);
+        processor.prepareToPlay (c.sampleRate, 64);
         buffer.clear();
         processor.processBlock (buffer, midi);
         EXPECT_EQ (processor.getLatencySamples(), 0);
@@ -152,6 +151,7 @@ TEST_F (ChainProcessor, SidechainKeyDucksTheWetSignal)
     };
 
     ASSERT_GT (level (reference, 1.2, 1.9), -40.0f);   // the echoes are there
+    ASSERT_GT (level (reference, 0.5, 0.95), -40.0f);  // and already before the key starts
     EXPECT_NEAR (level (ducked, 0.5, 0.95), level (reference, 0.5, 0.95), 0.01f);
     EXPECT_LT (level (ducked, 1.2, 1.9), level (reference, 1.2, 1.9) - 20.0f);
     EXPECT_NEAR (level (withoutBus, 1.2, 1.9), level (reference, 1.2, 1.9), 0.01f);

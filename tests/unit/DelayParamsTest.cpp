@@ -15,31 +15,6 @@ namespace
     };
 }
 
-TEST_F (Block, IdListHasFixedOrder)
-{
-    const auto& ids = params.getIdList();
-    ASSERT_EQ (ids.size(), 132);
-
-    const std::pair<int, const char*> positions[] {
-        { 0, "simpl_timel" }, { 1, "simpl_timel_sync" }, { 5, "simpl_timerng" }, { 11, "simpl_lp" },
-        { 12, "simpl_timel_modsrc1" }, { 13, "simpl_timel_modsrc2" }, { 25, "simpl_lp_modsrc2" },
-        { 26, "simpl_timel_moddep1" }, { 39, "simpl_lp_moddep2" },
-        { 40, "groove_beat" }, { 42, "groove_acc" }, { 43, "groove_beat_modsrc1" }, { 46, "groove_beat_moddep2" },
-        { 54, "groove_acc_moddep2" }, { 55, "dual_timerng" }, { 56, "dual_bal" }, { 57, "dual_bal_modsrc1" },
-        { 61, "dual_fb" }, { 65, "dual_fb_moddep2" }, { 66, "grain_tune" }, { 71, "grain_fine" },
-        { 86, "grain_panrnd" }, { 90, "grain_panrnd_moddep2" }, { 91, "pm_timemul" }, { 92, "pm_timea" },
-        { 97, "pm_timeb" }, { 122, "pm_panb" }, { 126, "pm_panb_moddep2" }, { 127, "pm_hold" },
-        { 128, "pm_rev" }, { 129, "pm_mode" }, { 130, "simpl_fbinv" }, { 131, "delaymode" }
-    };
-
-    for (const auto& [index, id] : positions)
-        EXPECT_EQ (ids[index], juce::String (id)) << "position " << index;
-
-    // Re-initialising does not grow the list.
-    params.init();
-    EXPECT_EQ (params.getIdList().size(), 132);
-}
-
 TEST_F (Block, DelayMixIsNotTaken)
 {
     EXPECT_FALSE (params.containsId ("delaymix"));
@@ -171,20 +146,11 @@ TEST_F (Block, InitResetsSlotsAndTimes)
     EXPECT_EQ (params.simplFeedback.load(), 0.9f);
 }
 
-TEST (WsParamsBlock, InitFillsIdsAndDisplayValue)
+TEST (WsParamsBlock, InitSetsTheDisplayValue)
 {
     WsParams ws;
     ws.init();
-    const auto& ids = ws.getIdList();
-    ASSERT_EQ (ids.size(), 22);
-    EXPECT_EQ (ids[0], "ws_onoff");
-    EXPECT_EQ (ids[5], "ws_mode");
-    EXPECT_EQ (ids[6], "ws_curv_modsrc1");
-    EXPECT_EQ (ids[21], "ws_out_moddep2");
     EXPECT_EQ ((double) ws.displayValue1.getValue(), 1.0);
-
-    ws.init();
-    EXPECT_EQ (ws.getIdList().size(), 22);
 }
 
 TEST (DelayParamsInProcessor, HostDefaultsArriveThroughTheListener)

@@ -101,7 +101,28 @@ TEST (OnePoleFilter, SampleRateHasAFloor)
     OnePoleFilter f (48000.0f, 100.0f);
     f.prepare ({ 200.0, 64, 2 });
     EXPECT_EQ (f.getSampleRate(), 1000.0f);
-    EXPECT_FLOAT_EQ (f.getCoefficient(), OnePoleFilter::computeCoefficient (100.0f, 1000.0f));
+    EXPECT_NEAR (f.getCoefficient(), 0.2452373f, 1.0e-6f);   // G at 100 Hz of 1000 Hz, not of 200 Hz
+}
+
+struct OnePoleCase { float cutoff; float sampleRate; float coefficient; };
+
+TEST (OnePoleFilter, CoefficientIsTheTangentLaw)
+{
+    // G = g / (1 + g) with g = tan (pi fc / fs), written out.
+    const OnePoleCase cases[] = {
+        { 20.0f, 44100.0f, 0.00142273f }, { 1000.0f, 48000.0f, 0.0615118f }, { 5000.0f, 44100.0f, 0.2711683f },
+        { 12000.0f, 48000.0f, 0.5f }, { 100.0f, 1000.0f, 0.2452373f },
+    };
+
+    for (const auto& c : cases)
+    {
+        OnePoleFilter f (c.sampleRate, c.cutoff);
+        EXPECT_NEAR (f.getCoefficient(), c.coefficient, 2.0e-6f * juce::jmax (1.0f, c.coefficient * 10.0f)) << c.cutoff << " " << c.sampleRate;
+
+        f.setCutoff (c.cutoff * 0.5f);
+        const auto g = std::tan (juce::MathConstants<double>::pi * c.cutoff * 0.5 / c.sampleRate);
+        EXPECT_NEAR (f.getCoefficient(), g / (1.0 + g), 2.0e-6) << "half of " << c.cutoff;
+    }
 }
 
 TEST (OnePoleFilter, ConstantInputSettlesToLowPass)

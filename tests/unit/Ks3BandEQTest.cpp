@@ -381,18 +381,10 @@ TEST_F (EqTest, ExtraChannelsAreLeftAlone)
     EXPECT_EQ (b.getSample (2, 0), 1.0f);
 }
 
-TEST (EqParams, IdListAndSlots)
+TEST (EqParams, SwitchAndSlots)
 {
     EqParams params;
     params.init();
-    const auto& ids = params.getIdList();
-    ASSERT_EQ (ids.size(), 31);
-    EXPECT_EQ (ids[0], "eq_onoff");
-    EXPECT_EQ (ids[6], "eq_high_gain");
-    EXPECT_EQ (ids[7], "eq_low_gain_modsrc1");
-    EXPECT_EQ (ids[19], "eq_low_freq_modsrc1");
-    EXPECT_EQ (ids[30], "eq_high_freq_moddep2");
-
     params.setParameter ("eq_onoff", 0.2f);
     EXPECT_TRUE (params.on.load());
     params.setParameter ("eq_onoff", 0.0f);

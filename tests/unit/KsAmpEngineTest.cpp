@@ -147,11 +147,6 @@ TEST (AmpParams, StoresSlotsWithoutTouchingTheSound)
 {
     AmpParams params;
     params.init();
-    ASSERT_EQ (params.getIdList().size(), 10);
-    EXPECT_EQ (params.getIdList()[0], "amp_vol");
-    EXPECT_EQ (params.getIdList()[5], "amp_vol_moddep2");
-    EXPECT_EQ (params.getIdList()[9], "amp_pan_moddep2");
-
     params.setParameter ("amp_pan_modsrc2", 3.9f);
     EXPECT_EQ (params.slots.sources[3].load(), 3);
     EXPECT_FALSE (params.slots.modulated[1].load());

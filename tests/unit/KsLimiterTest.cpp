@@ -1,6 +1,8 @@
 #include "engine/KsLimiter.h"
 #include "engine/LimiterLaws.h"
 
+#include "support/LimiterLatencyCases.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -47,9 +49,7 @@ float largestOutput (float peak, float ceiling)
     return peak * ceiling / (peak - 0.01f * (peak - ceiling)) + 1.0e-6f;
 }
 
-struct RateCase { double sampleRate; int lookAhead; };
-
-const RateCase rates[] = { { 44100.0, 44 }, { 48000.0, 48 }, { 88200.0, 88 }, { 96000.0, 96 } };
+const auto& rates = limiterLatencyCases;
 
 TEST (KsLimiter, LookAheadIsOneMillisecond)
 {

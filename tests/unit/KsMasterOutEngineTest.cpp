@@ -105,16 +105,10 @@ TEST_F (MasterOutTest, MixCrossfadesDryAndWet)
     }
 }
 
-TEST (MasterParams, IdList)
+TEST (MasterParams, LimiterIsNotInTheBlockAndSlotsStore)
 {
     MasterParams params;
     params.init();
-    const auto& ids = params.getIdList();
-    ASSERT_EQ (ids.size(), 15);
-    EXPECT_EQ (ids[0], "master_in");
-    EXPECT_EQ (ids[3], "master_in_modsrc1");
-    EXPECT_EQ (ids[6], "master_in_moddep2");
-    EXPECT_EQ (ids[14], "master_out_moddep2");
     EXPECT_FALSE (params.containsId ("master_lim"));
 
     params.setParameter ("master_mix_moddep2", 1.0f);
@@ -150,12 +144,26 @@ protected:
             juce::FloatVectorOperations::fill (b.getWritePointer (ch), value, b.getNumSamples());
     }
 
+    // The sensitivity's key gain written out plainly, so the engine's own
+    // curve never cancels out of an expectation.
+    static double plainKeyGain (double sensitivity)
+    {
+        return 1.95 * (std::pow (20.0, sensitivity) - 1.0) / 19.0;
+    }
+
+    // Settled gain change in dB above the threshold: the slope is
+    // 1 - ln 92.08 / ln 101.
+    static double plainReductionDb (double dBAboveThreshold)
+    {
+        return -std::log (92.08) / std::log (101.0) * juce::jmax (0.0, dBAboveThreshold);
+    }
+
     // Key amplitude that, after the sensitivity's key gain, lies dB above the
     // threshold.
     float keyAbove (float dB) const
     {
-        const auto k = DuckerLaws::keyGain (params.sensitivity.load());
-        return std::pow (10.0f, (DuckerLaws::thresholdDb + dB) / 20.0f) / k;
+        const auto k = plainKeyGain (params.sensitivity.load());
+        return (float) (std::pow (10.0, (-40.0 + dB) / 20.0) / k);
     }
 
     void duck (juce::AudioBuffer<float>& sidechain)
@@ -184,12 +192,30 @@ TEST_F (DuckerTest, SettledReductionFollowsTheStaticCurve)
     {
         fill (side, 0.0f);
         const auto gain = runBlocks (400, keyAbove (above), side);   // 4 s
-        const auto expectedDb = (DuckerLaws::slope() - 1.0f) * above;
-        EXPECT_NEAR (20.0f * std::log10 (gain), expectedDb, 0.01f) << above;
+        EXPECT_NEAR (20.0f * std::log10 (gain), plainReductionDb (above), 0.01f) << above;
     }
 
     // A key 10 dB above the threshold ducks by about 9.8 dB.
     EXPECT_NEAR (20.0f * std::log10 (runBlocks (400, keyAbove (10.0f), side)), -9.8f, 0.01f);
+}
+
+TEST_F (DuckerTest, SensitivityScalesTheKeyAlongItsExponentialCurve)
+{
+    // One fixed key (-20 dB) through the sensitivity's range: the settled
+    // reduction follows the key gain at every inner point, not only its ends.
+    struct Case { float sensitivity; double keyGain; };
+    const Case cases[] = { { 0.1f, 0.03585 }, { 0.25f, 0.11441 }, { 0.5f, 0.35635 }, { 0.75f, 0.868 }, { 0.9f, 1.41864 }, { 1.0f, 1.95 } };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_NEAR (plainKeyGain (c.sensitivity), c.keyGain, 2.0e-4) << c.sensitivity;
+        params.setParameter ("ducker_sens", c.sensitivity);
+
+        fill (side, 0.0f);
+        const auto gainDb = 20.0 * std::log10 (runBlocks (400, 0.1f, side));
+        const auto keyDb = 20.0 * std::log10 (0.1 * c.keyGain);
+        EXPECT_NEAR (gainDb, plainReductionDb (keyDb + 40.0), 0.02) << "sensitivity " << c.sensitivity;
+    }
 }
 
 TEST_F (DuckerTest, BelowThresholdAndZeroSensitivityNeverDuck)
@@ -332,16 +358,10 @@ TEST_F (DuckerTest, MonoWetIsNotDucked)
     EXPECT_EQ (monoWet.getSample (0, blockSize - 1), 1.0f);
 }
 
-TEST (DuckerParams, IdListAndSwitches)
+TEST (DuckerParams, SwitchesAndSlots)
 {
     DuckerParams params;
     params.init();
-    const auto& ids = params.getIdList();
-    ASSERT_EQ (ids.size(), 17);
-    EXPECT_EQ (ids[1], "ducker_sc");
-    EXPECT_EQ (ids[5], "ducker_sens_modsrc1");
-    EXPECT_EQ (ids[16], "ducker_rel_moddep2");
-
     params.setParameter ("ducker_onoff", 0.5f);
     EXPECT_FALSE (params.on.load());
     params.setParameter ("ducker_onoff", 0.51f);

@@ -43,7 +43,8 @@ TEST_F (LfoFixture, DefaultWidthIsFlatAtTheCentre)
 
 TEST_F (LfoFixture, FreeRates)
 {
-    for (auto [value, hz] : { std::pair { 0.0f, 0.01f }, { 0.5f, 0.4472f }, { 1.0f, 20.0f } })
+    for (auto [value, hz] : { std::pair { 0.0f, 0.01f }, { 0.25f, 0.066874f }, { 0.5f, 0.4472f },
+                                            { 0.75f, 2.99070f }, { 1.0f, 20.0f } })
     {
         params.rate = value;
         engine->prepare (ModTest::specOf (rate, 512, 1));

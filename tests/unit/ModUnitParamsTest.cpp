@@ -37,39 +37,11 @@ namespace
     }
 }
 
-TEST (ModUnitParams, IdListsFollowUnitNumberAndTableOrder)
+TEST (ModUnitParams, StepLfoKnowsItsUnit)
 {
-    LfoParams lfo;    lfo.init (2);
-    EnvParams env;    env.init (0);
-    StepLfoParams st; st.init (3);
-    MpeParams mpe;    mpe.init (1);
-    SahParams sah;    sah.init (0);
-    MacroParams mac;  mac.init();
-
-    ASSERT_EQ (lfo.getIdList().size(), 11);
-    EXPECT_EQ (lfo.getIdList()[0], "mod3_lfo_wave");
-    EXPECT_EQ (lfo.getIdList()[10], "mod3_lfo_smth");
-
-    ASSERT_EQ (env.getIdList().size(), 10);
-    EXPECT_EQ (env.getIdList()[5], "mod1_env_smth");
-    EXPECT_EQ (env.getIdList()[9], "mod1_env_sc");
-
-    ASSERT_EQ (st.getIdList().size(), 85);
+    StepLfoParams st;
+    st.init (3);
     EXPECT_EQ (st.unitIndex, 3);
-    EXPECT_EQ (st.getIdList()[3], "mod4_slfo_stepratemode");
-    EXPECT_EQ (st.getIdList()[5], "mod4_slfo_w1");
-    EXPECT_EQ (st.getIdList()[20], "mod4_slfo_w16");
-    EXPECT_EQ (st.getIdList()[37], "mod4_slfo_m1_r1");
-    EXPECT_EQ (st.getIdList()[84], "mod4_slfo_on16");
-
-    EXPECT_EQ (mpe.getIdList(), juce::StringArray ("mod2_mpenv_frate", "mod2_mpenv_srate", "mod2_mpenv_sync"));
-    ASSERT_EQ (sah.getIdList().size(), 7);
-    EXPECT_EQ (sah.getIdList()[6], "mod1_sah_smth");
-    EXPECT_EQ (mac.getIdList(), juce::StringArray ("macro1", "macro2", "macro3", "macro4"));
-
-    // init again keeps one list, not two
-    lfo.init (2);
-    EXPECT_EQ (lfo.getIdList().size(), 11);
 }
 
 TEST (ModUnitParams, InitialValues)

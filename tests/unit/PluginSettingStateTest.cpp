@@ -20,7 +20,7 @@ namespace
     {
     protected:
         juce::File rootFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                    .getNonexistentChildFile ("zentavo-settings", "");
+                                    .getNonexistentChildFile ("zentavo-settings-" + juce::String ((int) getpid()), "");
         SettingsLocations locations;
 
         void SetUp() override

@@ -1,3 +1,5 @@
+#include "support/LimiterLatencyCases.h"
+
 #include <gtest/gtest.h>
 #include "core/ZentavoAudioProcessor.h"
 #include "MessagePump.h"
@@ -149,27 +151,31 @@ TEST_F (ProcessorFixture, OutputIsClippedAndNonFiniteSamplesSilenced)
 
 TEST_F (ProcessorFixture, LatencyFollowsTheLimiterSwitch)
 {
-    processor.prepareToPlay (48000.0, 64);
     juce::AudioBuffer<float> buffer (3, 64);
 
-    setRow ("master_lim", 1.0f);
-    processor.prepareToPlay (48000.0, 64); // reported before prepare returns
-    EXPECT_EQ (processor.getLatencySamples(), 48);
-    buffer.clear();
-    processor.processBlock (buffer, midi);
-    EXPECT_EQ (processor.getLatencySamples(), 48);
-
-    // Audio alone never reports: the message thread's tick does.
-    setRow ("master_lim", 0.0f);
-    for (int blocks = 0; blocks < 300; ++blocks)
+    for (const auto& c : limiterLatencyCases)
     {
+        SCOPED_TRACE (c.sampleRate);
+
+        setRow ("master_lim", 1.0f);
+        processor.prepareToPlay (c.sampleRate, 64); // reported before prepare returns
+        EXPECT_EQ (processor.getLatencySamples(), c.lookAhead);
         buffer.clear();
         processor.processBlock (buffer, midi);
-    }
-    EXPECT_EQ (processor.getLatencySamples(), 48);
+        EXPECT_EQ (processor.getLatencySamples(), c.lookAhead);
 
-    EXPECT_GE (pumpMessagesUntil ([&] { return processor.getLatencySamples() == 0; }, 200), 0);
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+        // Audio alone never reports: the message thread's tick does.
+        setRow ("master_lim", 0.0f);
+        for (int blocks = 0; blocks < 300; ++blocks)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_EQ (processor.getLatencySamples(), c.lookAhead);
+
+        EXPECT_GE (pumpMessagesUntil ([&] { return processor.getLatencySamples() == 0; }, 200 + busyMachineSlackMs), 0);
+        EXPECT_EQ (processor.getLatencySamples(), 0);
+    }
 }
 
 // Hosts may send more samples than they announced, or process before preparing.

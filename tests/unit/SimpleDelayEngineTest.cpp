@@ -80,6 +80,12 @@ INSTANTIATE_TEST_SUITE_P (Cases, SimpleDelayTimes, ::testing::Values (
     TimeCase { "SyncHalfNote",              true,  0.55f, 1, 0.5f,      1.0e-6f },
     TimeCase { "SyncIgnoresRange",          true,  0.55f, 2, 0.5f,      1.0e-6f },
     TimeCase { "FreeRangeOneMiddle",        false, 0.5f,  1, 0.316228f, 2.0e-6f },
+    // Between the ends a free time is min x (max / min)^value.
+    TimeCase { "FreeRangeOneQuarter",       false, 0.25f, 1, 0.177828f, 1.0e-3f },
+    TimeCase { "FreeRangeOneThreeQuarters", false, 0.75f, 1, 0.562341f, 1.0e-3f },
+    TimeCase { "FreeRangeZeroMiddle",       false, 0.5f,  0, 0.0948683f, 5.0e-3f },
+    TimeCase { "FreeRangeTwoQuarter",       false, 0.25f, 2, 1.131371f, 1.0e-3f },
+    TimeCase { "FreeRangeTwoMiddle",        false, 0.5f,  2, 1.6f,      1.0e-3f },
     TimeCase { "FreeRangeZeroBottom",       false, 0.0f,  0, 0.03f,     5.0e-3f },
     TimeCase { "FreeRangeZeroTop",          false, 1.0f,  0, 0.3f,      1.0e-4f },
     TimeCase { "FreeRangeTwoTop",           false, 1.0f,  2, 3.2f,      1.0e-4f },
@@ -137,13 +143,17 @@ TEST_P (SimpleDelayOffset, RightTimeIsLeftTimesRatio)
     rig.set ("simpl_offst", GetParam().offset);
 
     const auto out = rig.render (rig.impulse (34000));
-    EXPECT_NEAR (rig.engine.getRightTargetTime() / rig.engine.getLeftTargetTime(), GetParam().ratio, 1.0e-6);
+    // The cube and cube root come from fast approximations.
+    EXPECT_NEAR (rig.engine.getRightTargetTime() / rig.engine.getLeftTargetTime(), GetParam().ratio, 2.0e-5);
     EXPECT_EQ (peakIndex (out, 0, 0, 34000), echoAtHalfSecond);
     EXPECT_NEAR (peakIndex (out, 1, 0, 34000), echoAtHalfSecond * GetParam().ratio, 1.0);
 }
 
+// Below the centre the ratio is 0.7 + 0.3 cbrt (2 o), above it 1 + 0.3 (2 o - 1)^3.
 INSTANTIATE_TEST_SUITE_P (Cases, SimpleDelayOffset, ::testing::Values (
-    OffsetCase { 0.0f, 0.7f }, OffsetCase { 0.5f, 1.0f }, OffsetCase { 1.0f, 1.3f }));
+    OffsetCase { 0.0f, 0.7f }, OffsetCase { 0.1f, 0.875441f }, OffsetCase { 0.25f, 0.938110f }, OffsetCase { 0.4f, 0.978495f },
+    OffsetCase { 0.5f, 1.0f }, OffsetCase { 0.6f, 1.0024f }, OffsetCase { 0.75f, 1.0375f }, OffsetCase { 0.9f, 1.1536f },
+    OffsetCase { 1.0f, 1.3f }));
 
 TEST (SimpleDelayEngine, CentredOffsetIsExactlyNeutral)
 {
@@ -248,7 +258,9 @@ TEST_P (SimpleDelayDecay, EachRepeatScalesByLoopGain)
 
 // 1.08 · fb^0.75 with fb held at 0.01 or above, times the saturator's small-signal gain.
 INSTANTIATE_TEST_SUITE_P (Cases, SimpleDelayDecay, ::testing::Values (
+    DecayCase { 0.25f, 0.38184f * 1.0042f, 0.01f },
     DecayCase { 0.5f, 0.6422f * 1.0042f, 0.01f },
+    DecayCase { 0.8f, 0.91357f * 1.0042f, 0.01f },
     DecayCase { 0.0f, 0.03415f * 1.0042f, 0.002f }));
 
 TEST (SimpleDelayEngine, FeedbackInversionFlipsEveryRepeat)
@@ -313,6 +325,24 @@ TEST (SimpleDelayEngine, LoopFiltersNeverLeaveTheLoop)
     slow.render (slow.silence (512 * 30));
     EXPECT_LT (slow.engine.getLowPassCutoff(), 16000.0f);
     EXPECT_GT (slow.engine.getLowPassCutoff(), 15999.0f);
+}
+
+struct CutoffCase { float position; float highPassHz; float lowPassHz; };
+
+TEST (SimpleDelayEngine, LoopFilterCutoffsFollowTheirLogLaws)
+{
+    // At 48 kHz: high-pass 35 x 40^p Hz, low-pass 250 x 68^p Hz.
+    const CutoffCase cases[] = { { 0.25f, 88.0203f, 717.905f }, { 0.5f, 221.359f, 2061.55f }, { 0.75f, 556.690f, 5920.0f } };
+
+    for (const auto& c : cases)
+    {
+        DelayTestRig rig;
+        rig.set ("simpl_hp", c.position);
+        rig.set ("simpl_lp", c.position);
+        rig.render (rig.silence (512 * 30));
+        EXPECT_NEAR (rig.engine.getHighPassCutoff(), c.highPassHz, c.highPassHz * 1.0e-4f) << c.position;
+        EXPECT_NEAR (rig.engine.getLowPassCutoff(), c.lowPassHz, c.lowPassHz * 1.0e-4f) << c.position;
+    }
 }
 
 TEST (SimpleDelayEngine, ClearFlagSilencesEchoesFromNextBlock)

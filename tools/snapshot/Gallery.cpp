@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "EditorPicture.h"
 
 #include "core/GuiPalette.h"
 #include "lookandfeel/KsCLAF_Base.h"
@@ -9,6 +10,7 @@ std::vector<GalleryPage> getGalleryPages()
     addBaseLookPages (pages);
     addWidgetLookPages (pages);
     addKnobLookPages (pages);
+    pages.push_back ({ "editor_scale1.png", [] { return renderEditorPicture (1.0f); } });
     return pages;
 }
 

@@ -82,7 +82,7 @@ namespace
         }
     };
 
-    class SystemAlerts : public KsAlertService
+    class SystemDialogs : public KsDialogService
     {
     public:
         void showMessage (juce::Component& parent, const juce::String& message) override
@@ -94,6 +94,17 @@ namespace
                   const juce::String& noText, std::function<void (int)> done) override
         {
             show (parent, message, yesText, noText, std::move (done));
+        }
+
+        void showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                       std::function<void (int)> done) override
+        {
+            juce::PopupMenu shown (menu);
+            shown.showMenuAsync (options, [done = std::move (done)] (int result)
+            {
+                if (done)
+                    done (result);
+            });
         }
 
     private:
@@ -133,7 +144,7 @@ KsEditorServices KsEditorServices::makeSystem()
     services.chooser = std::make_unique<SystemFileChooser>();
     services.clipboard = std::make_unique<SystemClipboard>();
     services.launcher = std::make_unique<SystemLauncher>();
-    services.alerts = std::make_unique<SystemAlerts>();
+    services.dialogs = std::make_unique<SystemDialogs>();
     return services;
 }
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 // What the menu commands ask of the desktop: file choosers, the clipboard,
-// starting the file browser or web browser, and alert boxes. Each sits behind
+// starting the file browser or web browser, alert boxes and popup menus. Each sits behind
 // a small interface so that the commands run the same with stand-ins where
 // there is no display.
 
@@ -46,10 +46,10 @@ public:
     virtual bool openUrl (const juce::URL& url) = 0;
 };
 
-class KsAlertService
+class KsDialogService
 {
 public:
-    virtual ~KsAlertService() = default;
+    virtual ~KsDialogService() = default;
 
     // A message with one button, shown inside parent.
     virtual void showMessage (juce::Component& parent, const juce::String& message) = 0;
@@ -59,6 +59,10 @@ public:
     // without an answer.
     virtual void ask (juce::Component& parent, const juce::String& message, const juce::String& yesText,
                       const juce::String& noText, std::function<void (int)> done) = 0;
+
+    // Shows a popup menu; done gets the chosen item id, 0 when dismissed.
+    virtual void showMenu (const juce::PopupMenu& menu, const juce::PopupMenu::Options& options,
+                           std::function<void (int)> done) = 0;
 };
 
 // The four together, as an editor holds them.
@@ -67,10 +71,10 @@ struct KsEditorServices
     std::unique_ptr<KsFileChooserService> chooser;
     std::unique_ptr<KsClipboardService> clipboard;
     std::unique_ptr<KsLauncherService> launcher;
-    std::unique_ptr<KsAlertService> alerts;
+    std::unique_ptr<KsDialogService> dialogs;
 
     // The desktop's own: native choosers, the system clipboard, the desktop's
-    // opener, alert windows.
+    // opener, alert windows, popup menus.
     static KsEditorServices makeSystem();
 };
 

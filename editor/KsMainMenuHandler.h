@@ -3,6 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/KsEditorServices.h"
+#include "editor/KsPresetArchive.h"
+
+class ZentavoAudioProcessor;
 
 // The web pages behind the main menu's three links, kept together here.
 namespace KsWebLinks
@@ -14,7 +17,10 @@ namespace KsWebLinks
 
 // A base of the editor: builds the main menu and the preset menu, keeps the
 // archive paths behind the preset menu's items, holds the three link buttons
-// and the desktop services the menu commands use.
+// and the desktop services the menu commands use, and carries out the
+// commands and preset-file operations. What only the editor itself can do
+// (its load guard, About window, corner resizer, order panel) it supplies
+// through the hooks below.
 class KsMainMenuHandler
 {
 public:
@@ -40,13 +46,37 @@ public:
         lastFixedCommand = 100000034
     };
 
-    KsMainMenuHandler();
+    // owner is the editor component that holds this handler: menus, alerts and
+    // window sizes are about it. Neither is used during construction.
+    KsMainMenuHandler (ZentavoAudioProcessor& processor, juce::Component& owner);
     virtual ~KsMainMenuHandler();
 
-    // The command dispatcher: the editor carries out every command here. The
-    // call-out and the menu bar reach it through this base, whatever editor
-    // class holds it.
-    virtual void handleMainMenuCommand (int commandId) { juce::ignoreUnused (commandId); }
+    // The command dispatcher for the menus, the menu bar and the call-out.
+    virtual void handleMainMenuCommand (int commandId);
+
+    //==========================================================================
+    // Preset files.
+
+    // Saves over the current preset, or asks for a file first (saveAs, no
+    // current preset, or a dropped or pasted sound since the last load or save).
+    void savePreset (bool saveAs);
+
+    // Loads an archive from outside the preset menu (a drop): the current
+    // preset path stays, but the next Save asks for a name.
+    void loadPresetFile (const juce::File& archive);
+
+    // Loads preset item itemId of the last built preset menu and makes it the
+    // current preset once its content proved to be a state.
+    void loadPresetByIndex (int itemId);
+
+    // The previous/next arrows.
+    void stepPreset (bool next);
+
+    // The preset menu under the preset-name button.
+    void showPresetListMenu (juce::Component* button);
+
+    static constexpr int baseWidth = 950;
+    static constexpr int baseHeight = 390;
 
     // Adds the preset tree of folder to menu and appends each listed archive's
     // path to presetPaths (callers clear it first). An item is ticked when its
@@ -81,8 +111,41 @@ public:
     const juce::String presetFilter { "*.zip" };
 
 protected:
+    //==========================================================================
+    // What the editor adds.
+
+    // Under the editor's load guard: true (and the guard set) when a preset
+    // load may start now. The default allows one when no state is pending.
+    virtual bool beginGuardedPresetLoad();
+
+    // A paste was handed over (or refused): the editor re-arms its guard timer.
+    virtual void pasteHandled() {}
+
+    virtual bool hasMainPanel() const { return true; }
+    virtual void resetProcessOrder() {}
+    virtual void showAbout() {}
+    virtual void setCornerResizerEnabled (bool shouldBeEnabled) { juce::ignoreUnused (shouldBeEnabled); }
+
     KsEditorServices services;
 
 private:
+    // Parses an archive and queues it when it holds a state; false otherwise.
+    bool queueArchive (const juce::File& archive);
+
+    void saveToChosenFile (const juce::File& chosen);
+    void writePreset (const KsPresetArchive::SaveTarget& target, bool isNewFile);
+    void copyPreset();
+    void pastePreset();
+    void chooseFolder();
+    void openPresetFolder();
+    void resizeTo (float scale);
+    void toggleCornerResizer();
+    void initialise();
+
+    juce::File getPresetFolder() const;
+
+    ZentavoAudioProcessor& menuProcessor;
+    juce::Component& menuOwner;
+
     JUCE_DECLARE_NON_COPYABLE (KsMainMenuHandler)
 };

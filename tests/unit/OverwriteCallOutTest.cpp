@@ -3,12 +3,15 @@
 #include "editor/KsMainMenuHandler.h"
 #include "editor/KsOverWritePresetWndw.h"
 #include "LookTestSupport.h"
+#include "core/ZentavoAudioProcessor.h"
 
 namespace
 {
     // Stands in for the editor: a component that is a menu handler.
     struct RecordingEditor : juce::Component, KsMainMenuHandler
     {
+        RecordingEditor() : KsMainMenuHandler (processor, *this) {}
+        ZentavoAudioProcessor processor;
         void handleMainMenuCommand (int id) override { commands.push_back (id); }
         std::vector<int> commands;
     };

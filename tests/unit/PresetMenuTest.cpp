@@ -3,10 +3,19 @@
 #include "editor/KsMainMenuHandler.h"
 #include "editor/KsPresetTree.h"
 
+#include "core/ZentavoAudioProcessor.h"
+
 #include <unistd.h>
 
 namespace
 {
+    struct MenuFixture
+    {
+        ZentavoAudioProcessor processor;
+        juce::Component owner;
+        KsMainMenuHandler handler { processor, owner };
+    };
+
     struct PresetFolder
     {
         PresetFolder() : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -63,7 +72,8 @@ TEST (PresetMenu, SubfoldersFirstInPathOrderThenTopLevelFiles)
     f.root.getChildFile ("Empty").createDirectory();
     f.touch (".hidden/h.zip");
 
-    KsMainMenuHandler handler;
+    MenuFixture fx;
+    auto& handler = fx.handler;
     juce::PopupMenu menu;
     handler.buildPresetMenu (menu, f.root.getFullPathName(), c.getFullPathName().toUpperCase());
 
@@ -102,7 +112,8 @@ TEST (PresetMenu, SubfoldersFirstInPathOrderThenTopLevelFiles)
 TEST (PresetMenu, EmptyMissingAndRelativeFoldersGiveNoItems)
 {
     PresetFolder f;
-    KsMainMenuHandler handler;
+    MenuFixture fx;
+    auto& handler = fx.handler;
 
     for (const auto& folder : { f.root.getFullPathName(), f.root.getChildFile ("gone").getFullPathName(),
                                 juce::String(), juce::String ("relative/folder") })
@@ -182,7 +193,8 @@ TEST (PresetMenu, StepTable)
 
 TEST (MainMenu, ItemsIdsAndTick)
 {
-    KsMainMenuHandler handler;
+    MenuFixture fx;
+    auto& handler = fx.handler;
 
     for (const bool corner : { false, true })
     {
@@ -239,7 +251,8 @@ TEST (MainMenu, ResizeScalesAndSizes)
 
 TEST (MainMenu, LinkButtonsHoldTheThreeAddresses)
 {
-    KsMainMenuHandler handler;
+    MenuFixture fx;
+    auto& handler = fx.handler;
     EXPECT_EQ (handler.getLinkButtonFor (KsMainMenuHandler::cmdVisitSite)->getURL().toString (false), KsWebLinks::site);
     EXPECT_EQ (handler.getLinkButtonFor (KsMainMenuHandler::cmdManual)->getURL().toString (false), KsWebLinks::manual);
     EXPECT_EQ (handler.getLinkButtonFor (KsMainMenuHandler::cmdBugReport)->getURL().toString (false), KsWebLinks::contact);

@@ -2,6 +2,7 @@
 // way a DAW does and reports on it or renders audio through it.
 #include "tools/host/PluginHost.h"
 #include "tools/host/TestSignal.h"
+#include "tools/host/EditorMode.h"
 #include <iostream>
 
 using namespace zentavo::host;
@@ -14,7 +15,8 @@ int usage()
                  "  zentavo_host info <module>\n"
                  "  zentavo_host render <module> [--in in.wav] [--out out.wav] [--seconds 8] [--rate 48000]\n"
                  "               [--block 512] [--bpm 120] [--stopped] [--set id=value ...]\n"
-                 "               [--sidechain key.wav] [--state-in file] [--state-out file]\n";
+                 "               [--sidechain key.wav] [--state-in file] [--state-out file]\n"
+                 "  zentavo_host editor <module> [--cycles 20]   (needs a display, e.g. xvfb-run)\n";
     return 2;
 }
 
@@ -161,10 +163,33 @@ int runRender (const juce::File& module, const juce::StringArray& args)
     plugin.releaseResources();
     return 0;
 }
+int runEditor (const juce::File& module, const juce::StringArray& args)
+{
+    EditorCycleOptions options;
+    options.cycles = argAfter (args, "--cycles", "20").getIntValue();
+    if (options.cycles < 1)
+        return usage();
+
+    juce::String error;
+    auto loaded = loadPlugin (module, 48000.0, 512, error);
+    if (loaded.instance == nullptr)
+    {
+        std::cerr << "error: " << error << "\n";
+        return 1;
+    }
+    auto& plugin = *loaded.instance;
+    prepare (plugin, 48000.0, 512, true);
+    const int result = runEditorCycles (plugin, options, std::cout);
+    plugin.releaseResources();
+    return result;
+}
 } // namespace
 
 int main (int argc, char* argv[])
 {
+    if (argc > 1 && juce::String (argv[1]) == "editor")
+        internDesktopAtoms();
+
     juce::ScopedJuceInitialiser_GUI juceInit;
 
     juce::StringArray args;
@@ -185,5 +210,7 @@ int main (int argc, char* argv[])
         return runInfo (module);
     if (args[0] == "render")
         return runRender (module, args);
+    if (args[0] == "editor")
+        return runEditor (module, args);
     return usage();
 }

@@ -1,5 +1,7 @@
 #include "editor/Zentavo_MenuPanel.h"
 
+#include "editor/KsOverWritePresetWndw.h"
+
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/ZentavoAudioProcessorEditor.h"
 
@@ -259,6 +261,7 @@ void Zentavo_MenuPanel::paint (juce::Graphics& g)
     g.fillPath (separator);
 }
 
-//==============================================================================
-// Filled in by the preset code.
-void Zentavo_MenuPanel::showOverwriteCallOut() {}
+void Zentavo_MenuPanel::showOverwriteCallOut()
+{
+    KsOverWritePresetWndw::launch (*this, saveButton.getBounds());
+}

@@ -75,7 +75,9 @@ namespace
 
         bool openUrl (const juce::URL& url) override
         {
-            if (! url.isWellFormed())
+            // Web pages only: any other scheme could name a program or file.
+            const auto scheme = url.getScheme();
+            if (! url.isWellFormed() || (scheme != "https" && scheme != "http") || url.getDomain().isEmpty())
                 return false;
 
             return ksStartDesktopOpener (url.toString (true));

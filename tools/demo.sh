@@ -21,6 +21,10 @@ host=build/release/tools/host/zentavo_host
     --set master_mix=0.5 --out out/demo.wav --state-out out/demo.state
 echo "rendered audio: $PWD/out/demo.wav (state chunk: $PWD/out/demo.state)"
 
+# The whole editor at scale 1, painted headless next to the rendered audio.
+build/release/tools/snapshot/zentavo_snapshot --editor out/editor.png >/dev/null
+echo "picture of the editor: $PWD/out/editor.png"
+
 # Pictures of the editor's looks, painted into images (no display needed).
 build/release/tools/snapshot/zentavo_snapshot out/gallery >/dev/null
 echo "gallery of the looks: $PWD/out/gallery ($(ls out/gallery | tr '\n' ' '))"

@@ -8,15 +8,6 @@ KsMainMenuHandler::KsMainMenuHandler (ZentavoAudioProcessor& processor, juce::Co
     : services (KsEditorServices::makeSystem()), menuProcessor (processor), menuOwner (owner)
 {
     presetPaths.clear();
-
-    const char* addresses[] = { KsWebLinks::site, KsWebLinks::manual, KsWebLinks::contact };
-    const char* names[] = { "Visit Kestrune", "Go to Manual Page", "Bug Report" };
-
-    for (int i = 0; i < 3; ++i)
-    {
-        linkButtons[i].setButtonText (names[i]);
-        linkButtons[i].setURL (juce::URL (addresses[i]));
-    }
 }
 
 KsMainMenuHandler::~KsMainMenuHandler() = default;

@@ -107,7 +107,11 @@ public:
 
     juce::StringArray presetPaths;
     int menuResult = 0;
-    juce::HyperlinkButton linkButtons[3];
+    // Built with their addresses: the framework's URL assignment trips the
+    // undefined-behaviour checker on an empty post body, its copy does not.
+    juce::HyperlinkButton linkButtons[3] { { "Visit Kestrune", juce::URL (KsWebLinks::site) },
+                                           { "Go to Manual Page", juce::URL (KsWebLinks::manual) },
+                                           { "Bug Report", juce::URL (KsWebLinks::contact) } };
     const juce::String presetFilter { "*.zip" };
 
 protected:

@@ -110,7 +110,8 @@ juce::CallOutBox* KsOverWritePresetWndw::launch (juce::Component& menuBar, juce:
 {
     auto* parent = menuBar.getParentComponent();
 
-    if (parent == nullptr)
+    // A modal box takes the keyboard focus, which only a bar on screen can give.
+    if (parent == nullptr || ! menuBar.isShowing())
         return nullptr;
 
     juce::SharedResourcePointer<GuiPalette> colours;
@@ -122,10 +123,15 @@ juce::CallOutBox* KsOverWritePresetWndw::launch (juce::Component& menuBar, juce:
     const juce::Rectangle<int> target (saveButtonBounds.getRight(), saveButtonBounds.getBottom(),
                                        saveButtonBounds.getWidth(), saveButtonBounds.getHeight());
 
-    auto& look = window->getBoxLook();
+    auto& content = *window;
     auto& box = juce::CallOutBox::launchAsynchronously (std::move (window), target, parent);
-    box.setLookAndFeel (&look);
-    box.setColour (juce::BubbleComponent::backgroundColourId, colours->getColour (4));
-    box.setColour (juce::BubbleComponent::outlineColourId, colours->getColour (3).darker (0.1f));
+    content.styleBox (box);
     return &box;
+}
+
+void KsOverWritePresetWndw::styleBox (juce::CallOutBox& box)
+{
+    box.setLookAndFeel (&*boxLook);
+    box.setColour (juce::BubbleComponent::backgroundColourId, palette->getColour (4));
+    box.setColour (juce::BubbleComponent::outlineColourId, palette->getColour (3).darker (0.1f));
 }

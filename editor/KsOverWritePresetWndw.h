@@ -28,8 +28,11 @@ public:
 
     // Opens the question under the Save button (whose bounds are given in the
     // bar's own coordinates) inside the bar's parent. Returns the box, or
-    // null when the bar has no parent.
+    // null when the bar has no parent or is not on screen.
     static juce::CallOutBox* launch (juce::Component& menuBar, juce::Rectangle<int> saveButtonBounds);
+
+    // Gives a call-out box holding this window its look and colours.
+    void styleBox (juce::CallOutBox& box);
 
     // The look the call-out box is drawn with. The window keeps its own use of
     // it: the box can outlive the editor (and the menu bar's use) by a turn of

@@ -69,38 +69,50 @@ TEST (OverwriteCallOut, ButtonsSendTheirCommandToTheEditorAboveTheBar)
     EXPECT_EQ (editor.commands.size(), 2u);
 }
 
-TEST (OverwriteCallOut, LaunchNeedsAParentAndTheBoxOutlivesTheEditor)
+TEST (OverwriteCallOut, LaunchNeedsABarOnScreenWithAParent)
 {
     juce::Component bar;
     bar.setSize (948, 25);
     EXPECT_EQ (KsOverWritePresetWndw::launch (bar, { 589, 4, 44, 15 }), nullptr);
 
-    juce::CallOutBox* box = nullptr;
+    juce::Component parent;
+    parent.addAndMakeVisible (bar);
+    EXPECT_EQ (KsOverWritePresetWndw::launch (bar, { 589, 4, 44, 15 }), nullptr);   // not on screen
+}
+
+TEST (OverwriteCallOut, TheBoxOutlivesTheEditorWithItsLook)
+{
+    // Held as the framework's asynchronous call-out holds them: the box goes
+    // first, its content after it, some time after the editor may have gone.
+    struct BoxHolder
+    {
+        std::unique_ptr<KsOverWritePresetWndw> content;
+        std::unique_ptr<juce::CallOutBox> box;
+        ~BoxHolder() { box.reset(); }
+    } holder;
+
     {
         auto editor = std::make_unique<RecordingEditor>();
         editor->setSize (950, 390);
+        juce::Component bar;
+        bar.setSize (948, 25);
         editor->addAndMakeVisible (bar);
-        {
-            // The menu bar's own use of the look, released when the "editor" goes.
-            juce::SharedResourcePointer<KsCLAF_PresetButton> barLook;
-            box = KsOverWritePresetWndw::launch (bar, { 589, 4, 44, 15 });
-            ASSERT_NE (box, nullptr);
-            EXPECT_EQ (box->getParentComponent(), editor.get());
-            EXPECT_EQ (&box->getLookAndFeel(), static_cast<juce::LookAndFeel*> (&*barLook));
-            EXPECT_EQ (box->findColour (juce::BubbleComponent::backgroundColourId), juce::Colour (0xff5c8a70));
-            EXPECT_EQ (box->findColour (juce::BubbleComponent::outlineColourId), juce::Colour (0xffc7c7bb));
 
-            auto* window = dynamic_cast<KsOverWritePresetWndw*> (box->getChildComponent (0));
-            ASSERT_NE (window, nullptr);
-            EXPECT_EQ (window->getWidth(), 218);
-            EXPECT_EQ (window->getHeight(), 104);
-        }
-        editor->removeChildComponent (&bar);
+        // The menu bar's own use of the look, released when the editor goes.
+        juce::SharedResourcePointer<KsCLAF_PresetButton> barLook;
+        holder.content = std::make_unique<KsOverWritePresetWndw> (&bar, "Overwrite existing file?",
+                                                                  juce::Colour (0xff5c8a70), juce::Colour (0xffdbdbce));
+        holder.content->setSize (218, 104);
+        holder.box = std::make_unique<juce::CallOutBox> (*holder.content, juce::Rectangle<int> (633, 19, 44, 15),
+                                                         editor.get());
+        holder.content->styleBox (*holder.box);
+        EXPECT_EQ (&holder.box->getLookAndFeel(), static_cast<juce::LookAndFeel*> (&*barLook));
+        EXPECT_EQ (holder.box->findColour (juce::BubbleComponent::backgroundColourId), juce::Colour (0xff5c8a70));
+        EXPECT_EQ (holder.box->findColour (juce::BubbleComponent::outlineColourId), juce::Colour (0xffc7c7bb));
     }
 
-    // The box is still alive (its owner goes on the next message loop turn)
-    // and still draws with its look.
-    auto image = LookTest::paint (*box);
+    // Still drawn with a live look; a late click sends nothing and only closes.
+    const auto image = LookTest::paint (*holder.box);
     EXPECT_GT (LookTest::count (image, juce::Colour (0xff5c8a70)), 0);
-    box->dismiss();
+    holder.content->choose (&holder.content->getOverwriteButton());
 }

@@ -41,7 +41,8 @@ namespace
     void writeZipWithEntry (const juce::File& target, const juce::String& entryName, const juce::MemoryBlock& data)
     {
         juce::ZipFile::Builder builder;
-        builder.addEntry (new juce::MemoryInputStream (data, true), 9, entryName, juce::Time::getCurrentTime());
+        builder.addEntry (new juce::MemoryInputStream (data.getData(), data.getSize(), false), 9, entryName,
+                          juce::Time::getCurrentTime());
         target.deleteFile();
         juce::FileOutputStream out (target);
         builder.writeToStream (out, nullptr);

@@ -188,25 +188,39 @@ void Zentavo_MenuPanel::valueChanged (juce::Value&)
         presetNameButton.setButtonText (text);
 }
 
+juce::PopupMenu::Options Zentavo_MenuPanel::mainMenuOptions (juce::Component& editor, juce::Component& menuButton)
+{
+    const int width = editor.getWidth();
+    return juce::PopupMenu::Options()
+        .withMinimumWidth (part (0.2f, width))
+        .withStandardItemHeight (part (0.024f, width))
+        .withMaximumNumColumns (16)
+        .withTargetComponent (&menuButton)
+        .withParentComponent (&editor);
+}
+
 void Zentavo_MenuPanel::showMainMenu()
 {
     auto* editor = findParentComponentOfClass<ZentavoAudioProcessorEditor>();
     if (editor == nullptr)
         return;
 
-    const int width = editor->getWidth();
-    const auto options = juce::PopupMenu::Options()
-                             .withMinimumWidth (part (0.2f, width))
-                             .withStandardItemHeight (part (0.024f, width))
-                             .withMaximumNumColumns (16)
-                             .withTargetComponent (&menuButton)
-                             .withParentComponent (editor);
+    const auto options = mainMenuOptions (*editor, menuButton);
 
     // Menus are asynchronous here: the choice arrives after this returns, by
     // which time the editor may be gone.
     juce::Component::SafePointer<ZentavoAudioProcessorEditor> safeEditor (editor);
     juce::Component::SafePointer<juce::TextButton> safeButton (&menuButton);
-    editor->createMainMenu().showMenuAsync (options, [safeEditor, safeButton] (int result)
+    auto menu = editor->createMainMenu();
+
+    // The framework never calls back for a menu with no items.
+    if (menu.getNumItems() == 0)
+    {
+        menuButton.setState (juce::Button::buttonNormal);
+        return;
+    }
+
+    menu.showMenuAsync (options, [safeEditor, safeButton] (int result)
     {
         if (result > 0 && safeEditor != nullptr)
             safeEditor->handleMainMenuCommand (result);

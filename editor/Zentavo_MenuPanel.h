@@ -25,6 +25,9 @@ public:
     // The bar's rectangles for a bar of the given size. Cell 1 holds nothing.
     static Layout computeLayout (int width, int height) noexcept;
 
+    // How the main menu opens under the Menu button of an editor.
+    static juce::PopupMenu::Options mainMenuOptions (juce::Component& editor, juce::Component& menuButton);
+
     Zentavo_MenuPanel();
     ~Zentavo_MenuPanel() override;
 

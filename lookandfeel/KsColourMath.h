@@ -16,4 +16,13 @@ namespace KsColourMath
         };
         return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
     }
+
+    // Multiplies each of red, green and blue by k (truncated, in single
+    // precision); alpha is kept. The exact byte rule behind the panels'
+    // "entry times k" colours, which the framework's darker() only nears.
+    inline juce::Colour scaledBy (juce::Colour c, float k) noexcept
+    {
+        const auto channel = [k] (juce::uint8 v) { return (juce::uint8) ((float) v * k); };
+        return juce::Colour (channel (c.getRed()), channel (c.getGreen()), channel (c.getBlue()), c.getAlpha());
+    }
 }

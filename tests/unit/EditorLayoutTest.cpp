@@ -218,6 +218,30 @@ TEST (MenuBar, ButtonsCarryTheirTextsIdsAndTooltips)
     EXPECT_EQ (tooltipLine.getTipFor (&bar.getSaveButton()), "Save: Overwrites the existing preset");
 }
 
+TEST (MenuBar, MainMenuOpensUnderTheMenuButtonScaledToTheEditor)
+{
+    ZentavoAudioProcessor processor;
+    auto editor = openEditor (processor, 1.0f);
+    auto& button = editor->getMainPanel()->getMenuBar().getMenuButton();
+
+    auto options = Zentavo_MenuPanel::mainMenuOptions (*editor, button);
+    EXPECT_EQ (options.getMinimumWidth(), 190);
+    EXPECT_EQ (options.getStandardItemHeight(), 22);
+    EXPECT_EQ (options.getMaximumNumColumns(), 16);
+    EXPECT_EQ (options.getTargetComponent(), &button);
+    EXPECT_EQ (options.getParentComponent(), editor.get());
+
+    editor->setSize (1900, 780);
+    options = Zentavo_MenuPanel::mainMenuOptions (*editor, button);
+    EXPECT_EQ (options.getMinimumWidth(), 380);
+    EXPECT_EQ (options.getStandardItemHeight(), 45);
+
+    // An empty menu is dismissed at once; the button is back to normal after.
+    button.setState (juce::Button::buttonDown);
+    button.onClick();
+    EXPECT_EQ (button.getState(), juce::Button::buttonNormal);
+}
+
 TEST (MenuBar, ShowsTheProcessorsPresetNameButKeepsTheLastNonEmptyOne)
 {
     ZentavoAudioProcessor processor;

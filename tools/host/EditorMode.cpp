@@ -104,7 +104,11 @@ int runEditorCycles (juce::AudioPluginInstance& plugin, const EditorCycleOptions
         log << "cycle " << cycle << ": opened " << opened.getWidth() << "x" << opened.getHeight() << ", resized "
             << resized.getWidth() << "x" << resized.getHeight() << "\n";
 
+        // The framework's X11 embedding answers a window's configure events
+        // with asynchronous calls into the embedding component: let them run
+        // before that component goes.
         window.reset();
+        pump (options.settleMs);
         editor.reset();
         pump (options.settleMs);
     }

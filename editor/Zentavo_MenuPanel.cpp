@@ -220,7 +220,9 @@ void Zentavo_MenuPanel::showMainMenu()
         return;
     }
 
-    menu.showMenuAsync (options, [safeEditor, safeButton] (int result)
+    // Through the editor's dialog service, which stands in for the desktop
+    // where there is none.
+    editor->getServices().dialogs->showMenu (menu, options, [safeEditor, safeButton] (int result)
     {
         if (result > 0 && safeEditor != nullptr)
             safeEditor->handleMainMenuCommand (result);

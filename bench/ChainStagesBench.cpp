@@ -9,8 +9,13 @@
 #include "engine/KsLimiter.h"
 #include "engine/KsMasterOutEngine.h"
 #include "engine/MasterParams.h"
+#include "engine/Zentavo_SimpleDelayEngine.h"
+#include "core/DelayParams.h"
 
-// The chain's stages on their own, stereo, switched on and at rest.
+// The chain's stages on their own, stereo, switched on and at rest, each block
+// fed fresh input copied from a precomputed buffer (a stage run over its own
+// output would decay into subnormals or grow without bound) with subnormals
+// flushed, as the processor runs them.
 // Reported as nanoseconds of this thread's CPU time per sample frame.
 namespace
 {
@@ -25,6 +30,7 @@ double threadCpuNanoseconds()
 template <typename Body>
 void measure (benchmark::State& state, int block, Body&& body)
 {
+    juce::ScopedNoDenormals noDenormals;
     const auto cpuStart = threadCpuNanoseconds();
 
     for (auto _ : state)
@@ -46,6 +52,13 @@ juce::AudioBuffer<float> noise (int channels, int numSamples, float level)
     return b;
 }
 
+// Restores the working buffer to the precomputed input.
+void refill (juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& source)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        buffer.copyFrom (ch, 0, source, ch, 0, buffer.getNumSamples());
+}
+
 juce::dsp::ProcessSpec specFor (const benchmark::State& state)
 {
     return { (double) state.range (0), (juce::uint32) state.range (1), 2 };
@@ -60,11 +73,13 @@ void BM_AmpPan (benchmark::State& state)
     params.setParameter ("amp_pan", 0.3f);
     KsAmpEngine amp (params);
     amp.prepare (spec);
-    auto buffer = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    auto buffer = input;
     juce::dsp::AudioBlock<float> block (buffer);
 
     measure (state, (int) spec.maximumBlockSize, [&]
     {
+        refill (buffer, input);
         amp.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     });
@@ -81,11 +96,13 @@ void BM_Eq (benchmark::State& state)
     params.setParameter ("eq_high_gain", 0.6f);
     Ks3BandEQ eq (params);
     eq.prepare (spec);
-    auto buffer = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    auto buffer = input;
     juce::dsp::AudioBlock<float> block (buffer);
 
     measure (state, (int) spec.maximumBlockSize, [&]
     {
+        refill (buffer, input);
         eq.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     });
@@ -99,16 +116,21 @@ void BM_DuckerAndMix (benchmark::State& state)
     master.init();
     ducker.init();
     ducker.setParameter ("ducker_onoff", 1.0f);
-    ducker.setParameter ("ducker_sc", 1.0f);
+    ducker.setParameter ("ducker_sc", 0.0f);   // keyed by the dry input
     KsMasterOutEngine engine (master, ducker);
     engine.prepare (spec);
     const auto n = (int) spec.maximumBlockSize;
-    auto wet = noise (2, n, 0.1f);
-    auto dry = noise (2, n, 0.1f);
-    auto side = noise (1, n, 0.5f);
+    const auto wetInput = noise (2, n, 0.1f);
+    const auto dryInput = noise (2, n, 0.5f);
+    auto wet = wetInput;
+    auto dry = dryInput;
+    juce::AudioBuffer<float> side (1, n);
+    side.clear();
 
     measure (state, n, [&]
     {
+        refill (wet, wetInput);
+        refill (dry, dryInput);
         juce::dsp::AudioBlock<float> wetBlock (wet), dryBlock (dry), sideBlock (side);
         engine.updateTargets();
         engine.applyInputGain (wetBlock);
@@ -127,17 +149,44 @@ void BM_Limiter (benchmark::State& state)
     limiter.prepare (spec);
     limiter.setAttack (0.001f);
     limiter.setRelease (0.01f);
-    auto buffer = noise (2, (int) spec.maximumBlockSize, 1.5f);   // limits all the time
+    const auto input = noise (2, (int) spec.maximumBlockSize, 1.5f);   // limits all the time
+    auto buffer = input;
     juce::dsp::AudioBlock<float> block (buffer);
 
     measure (state, (int) spec.maximumBlockSize, [&]
     {
+        refill (buffer, input);
         limiter.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
+}
+
+// The simple delay with feedback, cross-feedback and both loop filters.
+void BM_DelayLoop (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    DelayParams params;
+    params.init();
+    for (auto [id, value] : { std::pair { "simpl_timerng", 1.0f }, { "simpl_timel", 0.5f }, { "simpl_timer", 0.45f },
+                              { "simpl_fb", 0.6f }, { "simpl_xfb", 0.4f }, { "simpl_hp", 0.3f }, { "simpl_lp", 0.6f } })
+        params.setParameter (id, value);
+
+    Zentavo_SimpleDelayEngine delay (params);
+    delay.prepare (spec);
+    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    auto buffer = input;
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    measure (state, (int) spec.maximumBlockSize, [&]
+    {
+        refill (buffer, input);
+        delay.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     });
 }
 }
 
+BENCHMARK (BM_DelayLoop)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_AmpPan)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_Eq)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_DuckerAndMix)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });

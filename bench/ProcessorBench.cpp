@@ -1,30 +1,204 @@
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <ctime>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "core/ZentavoAudioProcessor.h"
 
-// Whole processor, stereo, default settings: nanoseconds per sample frame.
-static void BM_ProcessorDefault (benchmark::State& state)
+// The whole processor, stereo in and out with a mono sidechain, as a host runs
+// it: parameters arrive through the host parameters on the audio thread,
+// input is copied in from a precomputed pool so no generator runs in the
+// measured loop. Reported as nanoseconds of this thread's CPU time per frame
+// (the copy-in costs a fraction of a nanosecond per frame and is included).
+namespace
 {
-    juce::ScopedJuceInitialiser_GUI juceInit;
-    const double rate = (double) state.range (0);
-    const int block = (int) state.range (1);
+double threadCpuNanoseconds()
+{
+    timespec ts {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double) ts.tv_sec * 1.0e9 + (double) ts.tv_nsec;
+}
 
-    ZentavoAudioProcessor processor;
-    processor.prepareToPlay (rate, block);
-    juce::AudioBuffer<float> buffer (3, block);
-    juce::MidiBuffer midi;
-    juce::Random random (1);
-    for (int ch = 0; ch < 3; ++ch)
-        for (int i = 0; i < block; ++i)
-            buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
-
-    for (auto _ : state)
+// While alive, the benchmark thread is not the message thread, as a host's
+// audio thread is not: parameter changes then take the audio-thread path.
+struct AudioThreadRole
+{
+    AudioThreadRole()
     {
+        std::thread ([] { juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread(); }).join();
+    }
+
+    ~AudioThreadRole() { juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread(); }
+};
+
+enum class Scenario { defaults, everyStageOn, glidingDelay, automation, denormalTail };
+
+using Setting = std::pair<const char*, float>;
+
+// Delay with feedback, cross-feedback and both loop filters, amp/pan, EQ on
+// with every band away from 0 dB, ducker on keyed by the dry input, mix at
+// the middle, limiter on.
+const std::vector<Setting>& everyStageOnSettings()
+{
+    static const std::vector<Setting> settings {
+        { "simpl_timel", 0.5f }, { "simpl_timer", 0.45f }, { "simpl_offst", 0.6f },
+        { "simpl_fb", 0.6f }, { "simpl_xfb", 0.4f }, { "simpl_hp", 0.3f }, { "simpl_lp", 0.6f },
+        { "amp_vol", 0.7f }, { "amp_pan", 0.3f },
+        { "eq_onoff", 1.0f }, { "eq_low_gain", 0.7f }, { "eq_mid_gain", 0.3f }, { "eq_high_gain", 0.6f },
+        { "ducker_onoff", 1.0f }, { "ducker_sc", 0.0f },
+        { "master_mix", 0.5f }, { "master_lim", 1.0f }
+    };
+    return settings;
+}
+
+// Every continuous parameter of the chain, each moved by the host every block.
+const char* const automatedIds[] {
+    "simpl_timel", "simpl_timer", "simpl_offst", "simpl_fb", "simpl_xfb", "simpl_hp", "simpl_lp",
+    "amp_vol", "amp_pan",
+    "eq_low_freq", "eq_low_gain", "eq_mid_freq", "eq_mid_gain", "eq_high_freq", "eq_high_gain",
+    "ducker_sens", "ducker_atk", "ducker_rel",
+    "master_in", "master_mix", "master_out"
+};
+
+juce::AudioProcessorParameter* findParameter (ZentavoAudioProcessor& processor, const juce::String& id)
+{
+    for (auto* p : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
+            if (withId->paramID == id)
+                return p;
+
+    return nullptr;
+}
+
+void setParameter (ZentavoAudioProcessor& processor, const char* id, float normalised)
+{
+    if (auto* p = findParameter (processor, id))
+        p->setValueNotifyingHost (normalised);
+}
+
+class ProcessorRun
+{
+public:
+    ProcessorRun (double rate, int blockSize, Scenario s)
+        : block (blockSize), scenario (s), buffer (3, blockSize)
+    {
+        if (scenario != Scenario::defaults)
+            for (auto [id, value] : everyStageOnSettings())
+                setParameter (processor, id, value);
+
+        processor.prepareToPlay (rate, block);
+
+        juce::Random random (1);
+        pool.setSize (3, poolLength);
+        for (int ch = 0; ch < 3; ++ch)
+            for (int i = 0; i < poolLength; ++i)
+                pool.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+
+        for (auto* id : automatedIds)
+        {
+            auto* p = findParameter (processor, id);
+            automated.push_back ({ p, p != nullptr ? p->getValue() : 0.0f });
+        }
+
+        blocksPerGlideMove = juce::jmax (1, (int) (rate * 0.25) / block);
+        blocksPerAutomationCycle = juce::jmax (2, (int) (rate * 2.0) / block);
+
+        if (scenario == Scenario::denormalTail)
+        {
+            // An impulse, then a minute of silence: what follows is the tail.
+            buffer.clear();
+            buffer.setSample (0, 0, 1.0f);
+            buffer.setSample (1, 0, 1.0f);
+            processor.processBlock (buffer, midi);
+
+            for (int done = 0; done < (int) (rate * 60.0); done += block)
+            {
+                buffer.clear();
+                processor.processBlock (buffer, midi);
+            }
+        }
+    }
+
+    void processOneBlock()
+    {
+        if (scenario == Scenario::glidingDelay && ++blockCount >= blocksPerGlideMove)
+        {
+            blockCount = 0;
+            high = ! high;
+            setParameter (processor, "simpl_timel", high ? 0.9f : 0.2f);
+            setParameter (processor, "simpl_timer", high ? 0.8f : 0.15f);
+        }
+        else if (scenario == Scenario::automation)
+        {
+            blockCount = (blockCount + 1) % blocksPerAutomationCycle;
+            const auto phase = juce::MathConstants<float>::twoPi * (float) blockCount / (float) blocksPerAutomationCycle;
+
+            for (size_t k = 0; k < automated.size(); ++k)
+                if (automated[k].first != nullptr)
+                    automated[k].first->setValueNotifyingHost (
+                        juce::jlimit (0.0f, 1.0f, automated[k].second + 0.1f * std::sin (phase + (float) k)));
+        }
+
+        if (scenario == Scenario::denormalTail)
+        {
+            buffer.clear();
+        }
+        else
+        {
+            for (int ch = 0; ch < 3; ++ch)
+                buffer.copyFrom (ch, 0, pool, ch, poolPosition, block);
+
+            poolPosition = (poolPosition + block) % poolLength;
+        }
+
         processor.processBlock (buffer, midi);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
-    state.counters["sec_per_frame"] = benchmark::Counter ((double) state.iterations() * block,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+
+private:
+    static constexpr int poolLength = 1 << 16;
+
+    ZentavoAudioProcessor processor;
+    int block;
+    Scenario scenario;
+    juce::AudioBuffer<float> buffer;
+    juce::AudioBuffer<float> pool;
+    juce::MidiBuffer midi;
+    int poolPosition = 0;
+
+    std::vector<std::pair<juce::AudioProcessorParameter*, float>> automated;
+    int blocksPerGlideMove = 1, blocksPerAutomationCycle = 2, blockCount = 0;
+    bool high = false;
+};
+
+void runProcessor (benchmark::State& state, Scenario scenario)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    ProcessorRun run ((double) state.range (0), (int) state.range (1), scenario);
+    AudioThreadRole audioThread;
+
+    const auto cpuStart = threadCpuNanoseconds();
+
+    for (auto _ : state)
+        run.processOneBlock();
+
+    const auto frames = (double) state.iterations() * (double) state.range (1);
+    state.counters["ns_per_frame"] = frames > 0.0 ? (threadCpuNanoseconds() - cpuStart) / frames : 0.0;
 }
+
+void BM_ProcessorDefault (benchmark::State& state)        { runProcessor (state, Scenario::defaults); }
+void BM_ProcessorEveryStageOn (benchmark::State& state)   { runProcessor (state, Scenario::everyStageOn); }
+void BM_ProcessorGlidingDelay (benchmark::State& state)   { runProcessor (state, Scenario::glidingDelay); }
+void BM_ProcessorAutomation (benchmark::State& state)     { runProcessor (state, Scenario::automation); }
+void BM_ProcessorDenormalTail (benchmark::State& state)   { runProcessor (state, Scenario::denormalTail); }
+}
+
 BENCHMARK (BM_ProcessorDefault)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_ProcessorEveryStageOn)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_ProcessorGlidingDelay)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_ProcessorAutomation)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_ProcessorDenormalTail)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 
 BENCHMARK_MAIN();

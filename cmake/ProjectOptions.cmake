@@ -22,6 +22,17 @@ if(ZENTAVO_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot share a build with AddressSanitizer; its build makes
+# only the focused test binary of the code that runs on several threads.
+option(ZENTAVO_TSAN "Build with ThreadSanitizer (concurrency tests only)" OFF)
+if(ZENTAVO_TSAN)
+    if(ZENTAVO_SANITIZE)
+        message(FATAL_ERROR "ZENTAVO_TSAN and ZENTAVO_SANITIZE exclude each other")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # Warnings for our own code only (the framework is built with its own flags).
 add_library(zentavo_warnings INTERFACE)
 target_compile_options(zentavo_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)

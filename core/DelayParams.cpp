@@ -200,9 +200,12 @@ void DelayParams::init()
 //==============================================================================
 void DelayParams::setParameter (const juce::String& id, float v)
 {
-    const auto p = ids.indexOf (id);
+    setParameterAt (ids.indexOf (id), v);
+}
 
-    if (p < 0)
+void DelayParams::setParameterAt (int p, float v)
+{
+    if (p < 0 || p >= ids.size())
         return;
 
     const auto& a = actions[p];

@@ -21,6 +21,11 @@ public:
     // Stores v by the ID's position in the list; an unknown ID changes nothing.
     void setParameter (const juce::String& id, float v);
 
+    // The same by the ID's position in the list (see indexOfId); out of range changes nothing.
+    void setParameterAt (int index, float v);
+
+    int indexOfId (const juce::String& id) const { return ids.indexOf (id); }
+
     // Recomputes the modulated flag of knob k.
     void updateModulatedFlag (int knob) noexcept;
 

@@ -53,6 +53,20 @@ int KsMeter::litSegmentsForPeak (float peak) noexcept
     return rounded < 1.0f ? 0 : (int) rounded;
 }
 
+void KsMeter::setColours (juce::Colour base, juce::Colour green, juce::Colour yellow, juce::Colour red)
+{
+    unlitColour = GuiPalette::darkened (base, 0.75f);
+    frameColour = GuiPalette::darkened (base, 0.3f);
+    greenColour = green;
+    yellowColour = yellow;
+    redColour = red;
+
+    if (getWidth() >= 1 && getHeight() >= 1)
+        resized();
+
+    repaint();
+}
+
 float KsMeter::getHeldPeak() const noexcept
 {
     const juce::SpinLock::ScopedLockType sl (peakLock);

@@ -28,6 +28,14 @@ public:
     static int litSegmentsForPeak (float peak) noexcept;
 
     float getHeldPeak() const noexcept;
+
+    // Message thread. The base colour stands in for the palette entry the
+    // unlit segments and the frame are derived from; the pictures are rebuilt
+    // at once when the meter has a size.
+    void setColours (juce::Colour base, juce::Colour green, juce::Colour yellow, juce::Colour red);
+
+    juce::Colour getUnlitColour() const noexcept { return unlitColour; }
+    juce::Colour getFrameColour() const noexcept { return frameColour; }
     int getLitSegments() const noexcept { return litSegments; }
 
 protected:

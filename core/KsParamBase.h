@@ -58,9 +58,9 @@ public:
     const FxUnitTypeTable* getFxUnitTypeTable() const noexcept;
     void releaseSharedFxUnitTypeTable();
 
-    // The rows one randomise call works through. Emptied at the start of each
-    // call; the editor swaps it with an empty array shortly after a large
-    // group ("ALL", "FX1", "FX2") so its storage does not linger.
+    // The rows one randomise call set, in the order it set them. Emptied at the start of each call; the editor
+    // swaps it with an empty array shortly after a large group ("ALL", "FX1",
+    // "FX2") so its storage does not linger.
     std::vector<int> randomiseWorkList;
 
     juce::Random modRandom, valueRandom;
@@ -87,6 +87,7 @@ private:
     bool eqIsOn() const;
     float randomAmount (int rangeRow) const;
     void resetRows (const int* rows, size_t numRows);
+    void setRandomisedRow (int row, float plainValue);
     void walkModulation (const int* rows, size_t numRows, size_t numSources, float amount);
 
     KsJuceRandomSource ownValueSource { valueRandom };

@@ -75,6 +75,12 @@ void KsParamBase::randomise (const juce::String& group, bool reset)
     requestParameterRefresh();
 }
 
+void KsParamBase::setRandomisedRow (int row, float plainValue)
+{
+    randomiseWorkList.push_back (row);
+    setParameterByIndex (row, plainValue);
+}
+
 bool KsParamBase::delayModeIsSimple() const
 {
     return (int) getParameterByIndex (rowDelayMode) == 0;
@@ -94,7 +100,7 @@ float KsParamBase::randomAmount (int rangeRow) const
 void KsParamBase::resetRows (const int* rows, size_t numRows)
 {
     for (size_t i = 0; i < numRows; ++i)
-        setParameterByIndex (rows[i], table.defaults[(size_t) rows[i]]);
+        setRandomisedRow (rows[i], table.defaults[(size_t) rows[i]]);
 }
 
 void KsParamBase::randomiseGroupValues (const juce::String& group, bool reset)
@@ -127,7 +133,7 @@ void KsParamBase::randomiseGroupValues (const juce::String& group, bool reset)
             if (row == rowDelayFeedback)
                 value = juce::jmin (value, maxFeedback);
 
-            setParameterByIndex (row, value);
+            setRandomisedRow (row, value);
         }
     }
     else if (group == "AMP")
@@ -142,7 +148,7 @@ void KsParamBase::randomiseGroupValues (const juce::String& group, bool reset)
 
         // The volume is never randomised.
         if (amount > 0.0f)
-            setParameterByIndex (rowAmpPan, randomParameterValue (*valueSource, getParameterByIndex (rowAmpPan),
+            setRandomisedRow (rowAmpPan, randomParameterValue (*valueSource, getParameterByIndex (rowAmpPan),
                                                                   amount, 0.0f, 1.0f));
     }
     else if (group == "EQ")
@@ -162,7 +168,7 @@ void KsParamBase::randomiseGroupValues (const juce::String& group, bool reset)
             return;
 
         for (const int row : eqValueRows)
-            setParameterByIndex (row, randomParameterValue (*valueSource, getParameterByIndex (row), amount, 0.0f, 1.0f));
+            setRandomisedRow (row, randomParameterValue (*valueSource, getParameterByIndex (row), amount, 0.0f, 1.0f));
     }
 }
 
@@ -238,7 +244,7 @@ void KsParamBase::walkModulation (const int* rows, size_t numRows, size_t numSou
                     source = (source + 1) % numSources;
             }
 
-            setParameterByIndex (row, (float) source);
+            setRandomisedRow (row, (float) source);
             previousSource = source;
         }
         else
@@ -256,7 +262,7 @@ void KsParamBase::walkModulation (const int* rows, size_t numRows, size_t numSou
                 value = getParameterByIndex (row) + u * u * amount * sign;
             }
 
-            setParameterByIndex (row, juce::jlimit (-1.0f, 1.0f, value));
+            setRandomisedRow (row, juce::jlimit (-1.0f, 1.0f, value));
         }
     }
 }

@@ -123,6 +123,19 @@ bool MpeParams::setParameterIfOwned (const juce::String& id, float x)
     }
 }
 
+juce::String MpeTableText::normalise (const juce::String& text)
+{
+    std::array<float, MpeParams::tableSize> values;
+
+    if (text.isEmpty() || ! decode (text, values.data()))
+        return {};
+
+    for (auto& v : values)
+        v = clampTableValue (v);
+
+    return encode (values.data(), (int) values.size());
+}
+
 bool MpeParams::tableFromString (const juce::String& text)
 {
     if (text.isEmpty())

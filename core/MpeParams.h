@@ -70,4 +70,8 @@ namespace MpeTableText
     // False, with `dest` untouched, unless the text declares exactly 4096 bytes
     // and carries exactly the characters for them.
     bool decode (const juce::String& text, float* dest);
+
+    // The text a unit writes after reading `text` (values limited as the unit
+    // keeps them), or an empty text when the unit would refuse it.
+    juce::String normalise (const juce::String& text);
 }

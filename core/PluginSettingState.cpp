@@ -1,6 +1,9 @@
 #include "core/PluginSettingState.h"
+#include "core/SettingsFileLock.h"
+#include "core/SettingsFileWriter.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -14,6 +17,10 @@ namespace
     const char* const keyHeight = "window_height";
     const char* const keyScale = "window_scalefactor";
     const char* const keyResizeCorner = "resize_rightcorner";
+
+    // In write order, matching the key indices of the class.
+    const char* const keyNames[] = { keyPresetLocation, keyFxUnit, keyWaveshaper, keyStepLfo, keyMpe,
+                                     keyOpenGl, keyWidth, keyHeight, keyScale, keyResizeCorner };
 
     const char* const applicationName = "Dizerid azaz";
     const char* const folderName = "Kestrune";
@@ -43,12 +50,15 @@ namespace
         return options;
     }
 
-    /** Serialises the read-modify-write of the settings file across the
-        instances of this process and across processes. */
-    juce::InterProcessLock& settingsFileLock()
+    /** The options for reading a settings file. The file is only ever
+        written by saveSettings, never by the framework's own (delayed or
+        closing) save, which would replace a linked file with a plain one and
+        write without the settings lock. */
+    juce::PropertiesFile::Options readOnlyOptions (juce::PropertiesFile::Options options)
     {
-        static juce::InterProcessLock lock ("Kestrune_Dizerid_azaz_settings");
-        return lock;
+        options.doNotSave = true;
+        options.processLock = nullptr;
+        return options;
     }
 }
 
@@ -111,11 +121,9 @@ PluginSettingState::~PluginSettingState()
 {
     folderChooser.reset();
 
-    // The file's own delayed save would write the whole key set from memory
-    // and could undo another instance's change; every change was already
-    // written by saveSettings.
-    if (userSettings != nullptr)
-        userSettings->setNeedsToBeSaved (false);
+    // A change whose save failed gets one more try; it is not dropped silently.
+    if (saveOutstanding)
+        saveSettings();
 }
 
 juce::String PluginSettingState::documentsChild (const char* relativePath) const
@@ -135,17 +143,24 @@ float PluginSettingState::sanitiseScaleFactor (double factor) noexcept
 void PluginSettingState::loadSettings()
 {
     storageOptions = makeStorageOptions (false);
-    storageOptions.processLock = &settingsFileLock();
+    settingsLoaded = true;
 
-    if (userSettings == nullptr)
+    std::unique_ptr<juce::PropertiesFile> commonSettings, userSettings;
+
     {
-        auto commonOptions = makeStorageOptions (true);
-        commonOptions.processLock = &settingsFileLock();
-        commonSettings = std::make_unique<juce::PropertiesFile> (locations.commonFile, commonOptions);
-        userSettings = std::make_unique<juce::PropertiesFile> (locations.userFile, storageOptions);
-        userSettings->setFallbackPropertySet (commonSettings.get());
+        // Another instance may be saving: wait for it, but only briefly. The
+        // file is always replaced whole, so reading without the lock still
+        // sees one complete version.
+        std::optional<SettingsFileLock> lock;
+
+        if (locations.userFile.existsAsFile())
+            lock.emplace (SettingsFileLock::lockFileFor (locations.userFile));
+
+        commonSettings = std::make_unique<juce::PropertiesFile> (locations.commonFile, readOnlyOptions (makeStorageOptions (true)));
+        userSettings = std::make_unique<juce::PropertiesFile> (locations.userFile, readOnlyOptions (storageOptions));
     }
 
+    userSettings->setFallbackPropertySet (commonSettings.get());
     auto& file = *userSettings;
 
     presetFolderValue.setValue (file.getValue (keyPresetLocation, documentsChild ("Kestrune/Zentavo_free")));
@@ -163,53 +178,74 @@ void PluginSettingState::loadSettings()
 
     setWindowSize (width, height);
 
-    syncedTexts.clear();
-
-    for (auto& [key, text] : currentKeyTexts())
-        syncedTexts[key] = text;
+    changedHere.fill (false);
+    saveOutstanding = false;
+    syncedTexts = currentKeyTexts();
 }
 
-std::vector<std::pair<juce::String, juce::String>> PluginSettingState::currentKeyTexts() const
+std::array<juce::String, PluginSettingState::numKeys> PluginSettingState::currentKeyTexts() const
 {
     const auto size = getWindowSize();
 
     return {
-        { keyPresetLocation, presetFolderValue.toString() },
-        { keyFxUnit, fxUnitFolder },
-        { keyWaveshaper, waveshaperFolder },
-        { keyStepLfo, stepLfoFolder },
-        { keyMpe, mpeFolder },
-        { keyOpenGl, juce::var (openGlOn).toString() },
-        { keyWidth, juce::var (size.width).toString() },
-        { keyHeight, juce::var (size.height).toString() },
-        { keyScale, juce::var ((double) sanitiseScaleFactor (scaleFactor)).toString() },
-        { keyResizeCorner, juce::var (resizeRightCorner).toString() },
+        presetFolderValue.toString(),
+        fxUnitFolder,
+        waveshaperFolder,
+        stepLfoFolder,
+        mpeFolder,
+        juce::var (openGlOn).toString(),
+        juce::var (size.width).toString(),
+        juce::var (size.height).toString(),
+        juce::var ((double) sanitiseScaleFactor (scaleFactor)).toString(),
+        juce::var (resizeRightCorner).toString(),
     };
 }
 
 void PluginSettingState::saveSettings()
 {
-    if (userSettings == nullptr)
+    if (! settingsLoaded)
         return;
 
-    const juce::InterProcessLock::ScopedLockType processLock (settingsFileLock());
+    const auto texts = currentKeyTexts();
 
-    // Another instance may have written since this one read the file.
-    if (locations.userFile.existsAsFile())
-        userSettings->reload();
+    // Until this save succeeds, the marks stay and a later save retries.
+    saveOutstanding = true;
 
-    for (auto& [key, text] : currentKeyTexts())
+    const SettingsFileLock lock (SettingsFileLock::lockFileFor (locations.userFile));
+
+    if (! lock.isLocked())
+        return;
+
+    // Merge into what the file holds now: another instance may have written
+    // since this one read it.
+    juce::PropertiesFile onDisk (locations.userFile, readOnlyOptions (storageOptions));
+    auto merged = onDisk.getAllProperties();
+    bool differs = false;
+
+    for (size_t i = 0; i < numKeys; ++i)
     {
-        const auto synced = syncedTexts.find (key);
-        const bool changedHere = synced == syncedTexts.end() || synced->second != text;
+        const juce::String key (keyNames[i]);
+        const bool changed = changedHere[i] || texts[i] != syncedTexts[i] || ! merged.containsKey (key);
 
-        if (changedHere || ! userSettings->containsKey (key))
-            userSettings->setValue (key, text);
-
-        syncedTexts[key] = text;
+        if (changed && (! merged.containsKey (key) || merged[key] != texts[i]))
+        {
+            merged.set (key, texts[i]);
+            differs = true;
+        }
     }
 
-    userSettings->saveIfNeeded();
+    if (differs)
+    {
+        const auto text = SettingsFileWriter::propertiesToXmlText (merged);
+        const juce::MemoryBlock contents (text.toRawUTF8(), text.getNumBytesAsUTF8());
+
+        if (! SettingsFileWriter::replaceContents (locations.userFile, contents))
+            return;
+    }
+
+    changedHere.fill (false);
+    syncedTexts = texts;
+    saveOutstanding = false;
 }
 
 //==============================================================================
@@ -235,6 +271,7 @@ void PluginSettingState::handleChosenPresetFolder (const juce::File& folder)
         return;
 
     presetFolderValue.setValue (folder.getFullPathName());
+    markChanged (presetLocationKey);
     saveSettings();
 }
 
@@ -249,6 +286,19 @@ void PluginSettingState::markPresetModified()
         name = "Preset";
 
     presetNameValue.setValue (name + "*");
+    presetInfoChanged();
+}
+
+void PluginSettingState::setLastPresetPath (const juce::String& path)
+{
+    lastPresetPath = path;
+    presetInfoChanged();
+}
+
+void PluginSettingState::setPresetName (const juce::String& name)
+{
+    presetNameValue.setValue (name);
+    presetInfoChanged();
 }
 
 PluginSettingState::WindowSize PluginSettingState::getWindowSize() const noexcept
@@ -259,7 +309,11 @@ PluginSettingState::WindowSize PluginSettingState::getWindowSize() const noexcep
 void PluginSettingState::setWindowSize (int width, int height) noexcept
 {
     if (width != windowSize.width)
+    {
         windowSize = { width, height };
+        markChanged (widthKey);
+        markChanged (heightKey);
+    }
 }
 
 void PluginSettingState::setScaleFactor (float factor)
@@ -269,6 +323,7 @@ void PluginSettingState::setScaleFactor (float factor)
         return;
 
     scaleFactor = factor;
+    markChanged (scaleKey);
     saveSettings();
 }
 
@@ -278,5 +333,6 @@ void PluginSettingState::setResizeRightCorner (bool on)
         return;
 
     resizeRightCorner = on;
+    markChanged (resizeCornerKey);
     saveSettings();
 }

@@ -6,7 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
-#include <map>
+#include <array>
 #include <memory>
 
 /** Where the per-user settings file and the documents folder are. The
@@ -49,9 +49,15 @@ public:
     /** Opens the settings file and reads every key. */
     void loadSettings();
 
-    /** Writes the keys this instance changed (and any the file lacks) on top of
-        what the file holds now, so a save never undoes another instance's. */
+    /** Writes the keys this instance changed since its last load or good save
+        (and any the file lacks) on top of what the file holds now, so a save
+        never undoes another instance's. When the file cannot be locked within
+        a short wait or cannot be written, the changes stay marked and go out
+        with a later save (at the latest when the instance goes). */
     void saveSettings();
+
+    /** True while a change waits for a save that failed. */
+    bool hasUnsavedChanges() const noexcept { return saveOutstanding; }
 
     /** Asks for a preset folder with an asynchronous folder chooser. */
     void choosePresetFolder();
@@ -63,8 +69,8 @@ public:
     /** Appends "*" to the preset name unless it already has one. */
     void markPresetModified();
 
-    void setLastPresetPath (const juce::String& path) { lastPresetPath = path; }
-    void setPresetName (const juce::String& name)     { presetNameValue.setValue (name); }
+    void setLastPresetPath (const juce::String& path);
+    void setPresetName (const juce::String& name);
 
     WindowSize getWindowSize() const noexcept;
     void setWindowSize (int width, int height) noexcept;
@@ -103,20 +109,34 @@ public:
     std::atomic<bool> restoreWindowOpen { true };
     std::atomic<bool> applyingState { false };
 
+protected:
+    /** Called on the message thread after the preset name or the last preset
+        path was changed through this class. */
+    virtual void presetInfoChanged() {}
+
 private:
+    enum KeyIndex { presetLocationKey, fxUnitKey, waveshaperKey, stepLfoKey, mpeKey,
+                    openGlKey, widthKey, heightKey, scaleKey, resizeCornerKey, numKeys };
+
+    void markChanged (KeyIndex key) noexcept { changedHere[(size_t) key] = true; }
+
     juce::String documentsChild (const char* relativePath) const;
 
-    /** The text every key would be written with now, in write order. */
-    std::vector<std::pair<juce::String, juce::String>> currentKeyTexts() const;
+    /** The text every key would be written with now, in key order. */
+    std::array<juce::String, numKeys> currentKeyTexts() const;
 
     SettingsLocations locations;
     juce::PropertiesFile::Options storageOptions;
-    std::unique_ptr<juce::PropertiesFile> commonSettings;
-    std::unique_ptr<juce::PropertiesFile> userSettings;
+    bool settingsLoaded = false;
+    bool saveOutstanding = false;
 
-    /** Key texts as this instance last read or wrote them: a key whose text
-        still equals its entry here was not changed by this instance. */
-    std::map<juce::String, juce::String> syncedTexts;
+    /** Keys this instance set since its last load or good save, even to the
+        value they had: choosing the same folder again is still a choice. */
+    std::array<bool, numKeys> changedHere {};
+
+    /** Key texts as this instance last read or wrote them, which catches a
+        member changed without a setter. */
+    std::array<juce::String, numKeys> syncedTexts;
 
     std::unique_ptr<juce::FileChooser> folderChooser;
 

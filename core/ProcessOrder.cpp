@@ -10,7 +10,11 @@ ProcessOrder::ProcessOrder() noexcept
 
 int ProcessOrder::leadingInteger (const juce::String& token) noexcept
 {
-    auto p = token.getCharPointer();
+    return leadingInteger (token.getCharPointer());
+}
+
+int ProcessOrder::leadingInteger (juce::String::CharPointerType p) noexcept
+{
     bool negative = false;
 
     if (*p == '-' || *p == '+')
@@ -33,23 +37,33 @@ void ProcessOrder::parseProcessOrder (const juce::String& newText)
 {
     text = newText;
 
-    const auto tokens = juce::StringArray::fromTokens (newText.substring (3), " \n\r\t", {});
+    // Only the first six tokens are used: walk the text in place and stop
+    // there, so a huge string costs no more than a short one.
+    auto p = newText.getCharPointer();
+
+    for (int skipped = 0; skipped < 3 && ! p.isEmpty(); ++skipped)
+        ++p;
+
+    const auto isSeparator = [] (juce::juce_wchar c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
 
     std::array<int, numEntries> entries;
     int k = 0;
 
-    for (auto& token : tokens)
+    while (k < numEntries)
     {
-        if (token.isEmpty())
-            continue;
+        while (isSeparator (*p))
+            ++p;
 
-        if (k == numEntries)
+        if (p.isEmpty())
             break;
 
         // Subtract in 64 bits: the smallest int minus one does not fit an int.
         entries[(size_t) k] = (int) juce::jlimit ((juce::int64) 0, (juce::int64) numEntries - 1,
-                                                  (juce::int64) leadingInteger (token) - 1);
+                                                  (juce::int64) leadingInteger (p) - 1);
         ++k;
+
+        while (! p.isEmpty() && ! isSeparator (*p))
+            ++p;
     }
 
     for (; k < numEntries; ++k)

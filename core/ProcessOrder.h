@@ -22,6 +22,9 @@ struct ProcessOrder
         saturated to the int range. */
     static int leadingInteger (const juce::String& token) noexcept;
 
+    /** The same for the token starting at `p`; reads no further than its digits. */
+    static int leadingInteger (juce::String::CharPointerType p) noexcept;
+
     std::atomic<bool> changed { false };
     std::array<int, numEntries> current;
     std::array<int, numEntries> pending;

@@ -55,7 +55,16 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
     }
     parametersCreated = true;
 
+    for (auto* p : getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
+            parameterRoutes.set (withId->paramID, findParameterRoute (withId->paramID));
+
     loadSettings();
+
+    snapshotWatcher = std::make_unique<StateSnapshotWatcher> (presetNameValue, lastPresetPath, uiStateTree, wsShapeTree,
+                                                              mpeParams, [this] { publishStateSnapshot(); });
+    publishStateSnapshot();
+
     startTimer (9, 2000);
     levelPublisher.startTimer (50);
 }
@@ -65,6 +74,7 @@ ZentavoAudioProcessor::~ZentavoAudioProcessor()
     levelPublisher.stopTimer();
     for (int i = 0; i <= 9; ++i)
         stopTimer (i);
+    snapshotWatcher.reset();
     mainEngine.reset();
 }
 
@@ -212,6 +222,9 @@ void ZentavoAudioProcessor::publishLevel()
     if (presetChangeRequested.exchange (false))
         startTimer (2, 500);
 
+    if (snapshotWatcher != nullptr && snapshotWatcher->sourcesMoved())
+        publishStateSnapshot();
+
     const float level = levelSample.load();
     if (level != lastPublishedLevel)
     {
@@ -221,26 +234,44 @@ void ZentavoAudioProcessor::publishLevel()
 }
 
 //==============================================================================
+ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::findParameterRoute (const juce::String& id) const
+{
+    if (const auto d = delayParams.indexOfId (id); d >= 0)
+        return { ParameterOwner::delay, d };
+
+    for (int u = 0; u < 4; ++u) if (lfoParams[u].containsId (id))     return { ParameterOwner::lfo, u };
+    for (int u = 0; u < 4; ++u) if (envParams[u].containsId (id))     return { ParameterOwner::env, u };
+    for (int u = 0; u < 4; ++u) if (stepLfoParams[u].containsId (id)) return { ParameterOwner::stepLfo, u };
+    for (int u = 0; u < 4; ++u) if (mpeParams[u].containsId (id))     return { ParameterOwner::mpe, u };
+    for (int u = 0; u < 4; ++u) if (sahParams[u].containsId (id))     return { ParameterOwner::sah, u };
+
+    const int macro = macroParams.ids.indexOf (id);
+    if (macro >= 0 && macro < 4)
+        return { ParameterOwner::macro, macro };
+
+    return { ParameterOwner::other, 0 };
+}
+
 void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     [&] {
-        if (delayParams.containsId (parameterID))
-        {
-            delayParams.setParameter (parameterID, newValue);
-            return;
-        }
-        for (auto& b : lfoParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
-        for (auto& b : envParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
-        for (auto& b : stepLfoParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
-        for (auto& b : mpeParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
-        for (auto& b : sahParams) if (b.setParameterIfOwned (parameterID, newValue)) return;
+        auto route = parameterRoutes[parameterID];
+        if (route.owner == ParameterOwner::unknown)
+            route = findParameterRoute (parameterID);
 
-        const int macro = macroParams.ids.indexOf (parameterID);
-        if (macro >= 0 && macro < 4)
+        switch (route.owner)
         {
-            macroParams.values[macro].exchange (newValue);
-            return;
+            case ParameterOwner::delay:   delayParams.setParameterAt (route.index, newValue); return;
+            case ParameterOwner::lfo:     lfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+            case ParameterOwner::env:     envParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+            case ParameterOwner::stepLfo: stepLfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+            case ParameterOwner::mpe:     mpeParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+            case ParameterOwner::sah:     sahParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+            case ParameterOwner::macro:   macroParams.values[route.index].exchange (newValue); return;
+            case ParameterOwner::unknown:
+            case ParameterOwner::other:   break;
         }
+
         if (parameterID == "master_byp")
         {
             bypassOn.store (newValue > 0.0f);

@@ -9,6 +9,8 @@
 #include "core/ModUnitParams.h"
 #include "core/KsMeter.h"
 #include "core/ProcessOrder.h"
+#include "core/StateSnapshot.h"
+#include "core/StateSnapshotWatcher.h"
 
 #include <array>
 #include <memory>
@@ -54,11 +56,15 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
 
     /** Any thread: decodes the chunk and queues its XML; closes the restore
-        window 200 ms later in every case. */
+        window 200 ms later in every case. Safe while another thread gets the
+        state: the state is never read from where an apply is changing it. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================
-    /** Adds the state attributes and children to `xml` (its tag is left alone). */
+    /** Adds the state attributes and children to `xml` (its tag is left alone).
+        On the message thread it reads the current state; on any other thread
+        it reads the latest snapshot the message thread published, which every
+        change of the state refreshes. */
     void writeStateToXml (juce::XmlElement& xml) const;
 
     /** Applies a state XML (deferred job 6 only). A wrong or missing tag
@@ -120,6 +126,22 @@ public:
     bool playHeadHanded = false;
 
 private:
+    /** The block that owns a parameter ID. The host may move every parameter
+        every block on the audio thread; searching all the blocks' ID lists
+        for each change costs microseconds, so the owner is found once. */
+    enum class ParameterOwner : std::uint8_t { unknown, delay, lfo, env, stepLfo, mpe, sah, macro, other };
+
+    struct ParameterRoute
+    {
+        ParameterOwner owner = ParameterOwner::unknown;
+        int index = 0;   // position in the delay's ID list, unit or macro number
+    };
+
+    ParameterRoute findParameterRoute (const juce::String& id) const;
+
+    // Filled in the constructor, read-only afterwards.
+    juce::HashMap<juce::String, ParameterRoute> parameterRoutes { 509 };
+
     /** What an apply of one state XML would do, worked out against the
         current restore window and master lock. Every value is already
         sanitised: rows hold finite values inside their range. */
@@ -135,7 +157,7 @@ private:
         std::array<juce::String, 4> tableTexts;
     };
 
-    StateApplyPlan planStateApply (const juce::XmlElement& xml) const;
+    StateApplyPlan planStateApply (const juce::XmlElement& xml, int currentMasterLock) const;
 
     /** A row's value from a state XML: missing or not finite gives the row's
         default, others are clamped to the row's range. */
@@ -144,17 +166,33 @@ private:
     /** The plain value a row holds after being set to `plainValue`. */
     float valueAfterSetting (int row, float plainValue) const;
 
-    /** Rewrites a freshly written state as the apply of `queued` will leave it. */
-    void overlayQueuedState (juce::XmlElement& xml, const juce::XmlElement& queued) const;
+    /** Rewrites a state written from `snapshot` as the apply of `queued` will leave it. */
+    void overlayQueuedState (juce::XmlElement& xml, const juce::XmlElement& queued, const StateSnapshot& snapshot) const;
 
-    /** The state waiting for job 6, else the one job 6 is applying, else none. */
-    std::shared_ptr<const juce::XmlElement> newestQueuedState() const;
+    /** The non-parameter state as it is now (message thread only). */
+    std::shared_ptr<const StateSnapshot> makeStateSnapshot() const;
+
+    /** What the state writer reads: the current state on the message thread,
+        else the latest published snapshot. */
+    std::shared_ptr<const StateSnapshot> stateForWriting() const;
+
+    void writeStateToXml (juce::XmlElement& xml, const StateSnapshot& snapshot) const;
+
+    /** Message thread: replaces the published snapshot with the current state
+        (not while an apply runs; the apply publishes once at its end). */
+    void publishStateSnapshot();
+    void presetInfoChanged() override { publishStateSnapshot(); }
+
+    std::unique_ptr<StateSnapshotWatcher> snapshotWatcher;
+    StateSnapshotHolder publishedState;
+    bool applyRunning = false;
 
     void runDeferredApply();
 
     // The queued state crosses from the host's thread to the message thread
     // under this lock; the XML itself is immutable once queued and shared,
-    // so a reader never sees it freed.
+    // so a reader never sees it freed. A state writer on another thread holds
+    // it while it gathers the state, so no apply begins meanwhile.
     juce::CriticalSection pendingLock;
     std::shared_ptr<const juce::XmlElement> pendingState;
     std::shared_ptr<const juce::XmlElement> stateBeingApplied;

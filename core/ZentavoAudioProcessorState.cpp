@@ -35,29 +35,81 @@ namespace
 }
 
 //==============================================================================
+std::shared_ptr<const StateSnapshot> ZentavoAudioProcessor::makeStateSnapshot() const
+{
+    auto s = std::make_shared<StateSnapshot>();
+
+    s->presetName = presetNameValue.toString();
+    s->lastPresetPath = lastPresetPath;
+    s->orderText = uiStateTree.getProperty ("procorder").toString();
+    s->masterLock = uiStateTree.getProperty (optionIds[0]).toString().getIntValue();
+    s->rndFxType = uiStateTree.getProperty (optionIds[1]).toString().getIntValue();
+    s->rndMod = uiStateTree.getProperty (optionIds[2]).toString().getIntValue();
+
+    if (wsShapeTree.isValid())
+        s->wsShape = wsShapeTree.createXml();
+
+    for (int u = 0; u < 4; ++u)
+    {
+        if (mpeParams[u].unitTree.isValid())
+            s->unitTrees[(size_t) u] = mpeParams[u].unitTree.createXml();
+
+        s->tableTexts[(size_t) u] = mpeParams[u].tableToString();
+    }
+
+    return s;
+}
+
+void ZentavoAudioProcessor::publishStateSnapshot()
+{
+    if (applyRunning || snapshotWatcher == nullptr)
+        return;
+
+    snapshotWatcher->track();
+    publishedState.publish (makeStateSnapshot());
+}
+
+std::shared_ptr<const StateSnapshot> ZentavoAudioProcessor::stateForWriting() const
+{
+    // The message thread is the only one that changes these, so it may read
+    // them as they are; every other thread must not touch them.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        return makeStateSnapshot();
+
+    if (auto s = publishedState.latest())
+        return s;
+
+    return std::make_shared<StateSnapshot>();
+}
+
 void ZentavoAudioProcessor::writeStateToXml (juce::XmlElement& xml) const
+{
+    writeStateToXml (xml, *stateForWriting());
+}
+
+void ZentavoAudioProcessor::writeStateToXml (juce::XmlElement& xml, const StateSnapshot& snapshot) const
 {
     // The version text reads as a number up to its second dot: "1.0".
     xml.setAttribute ("pluginVersion", (double) (float) juce::String (pluginVersionText).getDoubleValue());
-    xml.setAttribute ("presetName", presetNameValue.toString());
-    xml.setAttribute ("lastPresetFolder", lastPresetPath);
-    xml.setAttribute ("procorder", uiStateTree.getProperty ("procorder").toString());
-
-    for (auto& id : optionIds)
-        xml.setAttribute (id, uiStateTree.getProperty (id).toString().getIntValue());
+    xml.setAttribute ("presetName", snapshot.presetName);
+    xml.setAttribute ("lastPresetFolder", snapshot.lastPresetPath);
+    xml.setAttribute ("procorder", snapshot.orderText);
+    xml.setAttribute (optionIds[0], snapshot.masterLock);
+    xml.setAttribute (optionIds[1], snapshot.rndFxType);
+    xml.setAttribute (optionIds[2], snapshot.rndMod);
 
     for (int row = 0; row < ParameterTable::numRows; ++row)
         xml.setAttribute (rowIds[row], (double) getParameterByIndex (row));
 
-    if (wsShapeTree.isValid())
-        xml.addChildElement (wsShapeTree.createXml().release());
+    if (snapshot.wsShape != nullptr)
+        xml.addChildElement (new juce::XmlElement (*snapshot.wsShape));
 
-    for (auto& block : mpeParams)
-        if (block.unitTree.isValid())
-            xml.addChildElement (block.unitTree.createXml().release());
+    for (auto& unitXml : snapshot.unitTrees)
+        if (unitXml != nullptr)
+            xml.addChildElement (new juce::XmlElement (*unitXml));
 
     for (int u = 0; u < 4; ++u)
-        xml.setAttribute (tableAttributeName (u), mpeParams[u].tableToString());
+        xml.setAttribute (tableAttributeName (u), snapshot.tableTexts[(size_t) u]);
 }
 
 juce::XmlElement ZentavoAudioProcessor::createPresetXml() const
@@ -100,7 +152,7 @@ float ZentavoAudioProcessor::valueAfterSetting (int row, float plainValue) const
     return p->convertFrom0to1 (p->convertTo0to1 (stored));
 }
 
-ZentavoAudioProcessor::StateApplyPlan ZentavoAudioProcessor::planStateApply (const juce::XmlElement& xml) const
+ZentavoAudioProcessor::StateApplyPlan ZentavoAudioProcessor::planStateApply (const juce::XmlElement& xml, int currentMasterLock) const
 {
     StateApplyPlan plan;
 
@@ -118,7 +170,7 @@ ZentavoAudioProcessor::StateApplyPlan ZentavoAudioProcessor::planStateApply (con
         plan.rndMod = xml.getIntAttribute ("rndopt_mod", 0);
     }
 
-    const bool lock = windowOpen ? plan.masterLock == 1 : getMasterLock();
+    const bool lock = (windowOpen ? plan.masterLock : currentMasterLock) == 1;
 
     for (int row = 0; row < ParameterTable::numRows; ++row)
     {
@@ -147,8 +199,9 @@ void ZentavoAudioProcessor::applyStateFromXml (const juce::XmlElement* xml)
     {
         loadingValue = 1;
         applyingState = true;
+        applyRunning = true;
 
-        const auto plan = planStateApply (*xml);
+        const auto plan = planStateApply (*xml, getMasterLock() ? 1 : 0);
 
         presetNameValue.setValue (plan.presetName);
 
@@ -177,6 +230,10 @@ void ZentavoAudioProcessor::applyStateFromXml (const juce::XmlElement* xml)
 
         for (int u = 0; u < 4; ++u)
             mpeParams[u].tableFromString (plan.tableTexts[(size_t) u]);
+
+        // Readers on other threads see the whole apply at once.
+        applyRunning = false;
+        publishStateSnapshot();
     }
 
     restoreWindowOpen = false;
@@ -184,9 +241,10 @@ void ZentavoAudioProcessor::applyStateFromXml (const juce::XmlElement* xml)
     startTimer (jobRefreshEditor, 100);
 }
 
-void ZentavoAudioProcessor::overlayQueuedState (juce::XmlElement& xml, const juce::XmlElement& queued) const
+void ZentavoAudioProcessor::overlayQueuedState (juce::XmlElement& xml, const juce::XmlElement& queued,
+                                                const StateSnapshot& snapshot) const
 {
-    const auto plan = planStateApply (queued);
+    const auto plan = planStateApply (queued, snapshot.masterLock);
 
     xml.setAttribute ("presetName", plan.presetName);
     xml.setAttribute ("procorder", plan.orderText);
@@ -202,55 +260,64 @@ void ZentavoAudioProcessor::overlayQueuedState (juce::XmlElement& xml, const juc
         if (const auto& value = plan.rows[(size_t) row])
             xml.setAttribute (rowIds[row], (double) valueAfterSetting (row, *value));
 
-    // Children in the writer's order: the curve tree, then the unit trees.
+    // Children in the writer's order: the curve tree, then the unit trees,
+    // each as the apply will hold it (taken through a tree, as it does).
     xml.deleteAllChildElements();
 
-    const auto wsTree = plan.wsShape != nullptr ? StateChunk::treeFromXml (*plan.wsShape) : wsShapeTree;
-
-    if (wsTree.isValid())
-        xml.addChildElement (wsTree.createXml().release());
+    if (plan.wsShape != nullptr)
+    {
+        if (auto taken = StateChunk::treeFromXml (*plan.wsShape).createXml())
+            xml.addChildElement (taken.release());
+    }
+    else if (snapshot.wsShape != nullptr)
+    {
+        xml.addChildElement (new juce::XmlElement (*snapshot.wsShape));
+    }
 
     for (int u = 0; u < 4; ++u)
     {
-        const auto* unitXml = plan.unitTrees[(size_t) u];
-        const auto unitTree = unitXml != nullptr ? StateChunk::treeFromXml (*unitXml) : mpeParams[u].unitTree;
-
-        if (unitTree.isValid())
-            xml.addChildElement (unitTree.createXml().release());
+        if (const auto* unitXml = plan.unitTrees[(size_t) u])
+        {
+            if (auto taken = StateChunk::treeFromXml (*unitXml).createXml())
+                xml.addChildElement (taken.release());
+        }
+        else if (const auto& held = snapshot.unitTrees[(size_t) u])
+        {
+            xml.addChildElement (new juce::XmlElement (*held));
+        }
     }
 
-    // The table text as the unit will write it after reading the new text,
-    // which it may refuse and then keep its current table.
+    // A table text the unit would refuse leaves its current table.
     for (int u = 0; u < 4; ++u)
     {
-        const auto& text = plan.tableTexts[(size_t) u];
+        const auto text = MpeTableText::normalise (plan.tableTexts[(size_t) u]);
 
-        if (text.isEmpty())
-            continue;
-
-        MpeParams probe;
-        probe.init (u);
-        probe.tableFromString (mpeParams[u].tableToString());
-        probe.tableFromString (text);
-        xml.setAttribute (tableAttributeName (u), probe.tableToString());
+        if (text.isNotEmpty())
+            xml.setAttribute (tableAttributeName (u), text);
     }
-}
-
-std::shared_ptr<const juce::XmlElement> ZentavoAudioProcessor::newestQueuedState() const
-{
-    const juce::ScopedLock sl (pendingLock);
-    return pendingState != nullptr ? pendingState : stateBeingApplied;
 }
 
 //==============================================================================
 void ZentavoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::XmlElement xml (stateTag);
-    writeStateToXml (xml);
 
-    if (const auto queued = newestQueuedState())
-        if (queued->getTagName().equalsIgnoreCase (stateTag))
-            overlayQueuedState (xml, *queued);
+    {
+        // Held while the state is gathered, so an apply cannot begin in the
+        // middle: either no state is queued or being applied and the snapshot
+        // and the parameters belong together, or one is and the result is
+        // rewritten as that apply will leave it. Job 6 waits at most for this
+        // one gathering; the text is written outside.
+        const juce::ScopedLock sl (pendingLock);
+
+        const auto queued = pendingState != nullptr ? pendingState : stateBeingApplied;
+        const auto snapshot = stateForWriting();
+
+        writeStateToXml (xml, *snapshot);
+
+        if (queued != nullptr && queued->getTagName().equalsIgnoreCase (stateTag))
+            overlayQueuedState (xml, *queued, *snapshot);
+    }
 
     StateChunk::write (xml, destData);
 }

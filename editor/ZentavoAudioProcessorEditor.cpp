@@ -150,7 +150,10 @@ void ZentavoAudioProcessorEditor::storeWindowSize()
 
 // The in/out panel's master-lock button arrives with that panel; until then
 // there is nothing to set.
-void ZentavoAudioProcessorEditor::syncMasterLockButton() {}
+void ZentavoAudioProcessorEditor::syncMasterLockButton()
+{
+    mainPanel->getInOutPanel().setMasterLockShown (zentavoProcessor.getMasterLock());
+}
 
 bool ZentavoAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray&)
 {

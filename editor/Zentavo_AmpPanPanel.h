@@ -1,9 +1,12 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include "lookandfeel/KsCLAF_PanelLabel.h"
+#include "lookandfeel/KsModulatableKnob.h"
 #include "lookandfeel/Zentavo_GuiBase.h"
 
-// The amp/pan section: output volume and pan.
+// The amp/pan section: the title "AMP" over the output volume and pan knobs.
 class Zentavo_AmpPanPanel : public Zentavo_GuiBase
 {
 public:
@@ -15,6 +18,18 @@ public:
     void updateLayout() override;
     void resized() override;
     void paint (juce::Graphics&) override;
+
+    enum KnobIndex { volumeKnob = 0, panKnob, numKnobs };
+
+private:
+    juce::SharedResourcePointer<KsCLAF_PanelLabel> panelLabelLook;
+
+public:
+    juce::RectangleList<int> knobAreas;
+    juce::Rectangle<int> titleArea;
+    juce::Path edgePath;
+    juce::Label title;
+    KsModulatableKnob knobs[numKnobs];
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_AmpPanPanel)

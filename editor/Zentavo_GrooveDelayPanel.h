@@ -1,9 +1,41 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include "editor/DelayTimeDispBase.h"
+#include "lookandfeel/FxModKnob.h"
+#include "lookandfeel/KsCLAF_DelayBufClearButton.h"
+#include "lookandfeel/KsCLAF_DelayModeSecLabel.h"
+#include "lookandfeel/KsCLAF_FbInvButton.h"
+#include "lookandfeel/KsCLAF_HoriSlider.h"
+#include "lookandfeel/KsCLAF_IconLabel.h"
+#include "lookandfeel/KsCLAF_ModKnob.h"
+#include "lookandfeel/KsCLAF_PanelLabel.h"
+#include "lookandfeel/KsCLAF_SvgButton.h"
+#include "lookandfeel/KsModulatableKnob.h"
 #include "lookandfeel/Zentavo_GuiBase.h"
 
-// The delay page of the GROOVE mode.
+#include <memory>
+#include <vector>
+
+// The read-out of the GROOVE page: the beat and the shuffle.
+class GrooveDelayTimeDispPanel : public DelayTimeDispBase
+{
+public:
+    GrooveDelayTimeDispPanel();
+    ~GrooveDelayTimeDispPanel() override;
+
+    // Reads the enclosing GROOVE page; without one it changes nothing.
+    void handleAsyncUpdate() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GrooveDelayTimeDispPanel)
+};
+
+// The page of the groove delay: a beat, a shuffled second tap and an accent,
+// with the simple delay's offset, feedback and filter controls. Its beat,
+// shuffle and accent are bound to IDs that are no host parameters and work on
+// their own.
 class Zentavo_GrooveDelayPanel : public Zentavo_GuiBase
 {
 public:
@@ -15,7 +47,44 @@ public:
     void updateLayout() override;
     void resized() override;
     void paint (juce::Graphics&) override;
+    void sliderValueChanged (juce::Slider*) override;
+
+    enum KnobIndex { knobTime, knobShuffle, knobOffset, knobFeedback, knobCrossFeedback, knobHighPass, knobLowPass,
+                     numKnobs };
+    enum ButtonIndex { buttonSync, buttonPingPong, buttonSyncR, buttonUnlink, buttonInvert, numIconButtons };
+
+    static const char* const knobParameterIds[numKnobs];
+
+    // Layout results, kept for painting and for inspection.
+    juce::Rectangle<int> readoutArea, clearArea, accentLabelArea, accentSliderArea, slotAreas[2], pingPongArea,
+                         invertArea;
+    juce::RectangleList<int> knobAreas, captionAreas, rowAreas;
+    juce::Path divider;
 
 private:
+    juce::SharedResourcePointer<KsCLAF_PanelLabel> panelLabelLook;
+    juce::SharedResourcePointer<KsCLAF_IconLabel> iconLabelLook;
+    juce::SharedResourcePointer<KsCLAF_SvgButton> svgButtonLook;
+    juce::SharedResourcePointer<KsCLAF_DelayModeSecLabel> secLabelLook;
+    juce::SharedResourcePointer<KsCLAF_DelayBufClearButton> clearButtonLook;
+    juce::SharedResourcePointer<KsCLAF_HoriSlider> horiSliderLook;
+    juce::SharedResourcePointer<KsCLAF_ModKnob> modKnobLook;
+    juce::SharedResourcePointer<KsCLAF_FbInvButton> fbInvLook;
+
+public:
+    KsModulatableKnob knobs[numKnobs];
+    juce::Label iconLabel;
+    juce::TextButton iconButtons[numIconButtons];
+    juce::Label captionLabels[2];
+    GrooveDelayTimeDispPanel readout;
+    juce::TextButton clearButton;
+    juce::Slider accentSlider;
+    juce::Label accentLabel;
+    FxModKnob accentSlots[2];
+
+private:
+    std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> accentAttachment;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_GrooveDelayPanel)
 };

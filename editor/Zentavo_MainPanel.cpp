@@ -39,9 +39,13 @@ Zentavo_MainPanel::Layout Zentavo_MainPanel::computeLayout (int width, int heigh
     return l;
 }
 
-Zentavo_MainPanel::Zentavo_MainPanel (juce::AudioProcessorValueTreeState& parameterState, juce::UndoManager&,
-                                      juce::ValueTree, KsMeter&, KsMeter&, const juce::Value&, ProcessOrder&,
-                                      juce::Value& presetNameValue, bool, bool, bool)
+Zentavo_MainPanel::Zentavo_MainPanel (juce::AudioProcessorValueTreeState& parameterState, juce::UndoManager& undoManager,
+                                      juce::ValueTree stateTree, KsMeter& meter1, KsMeter& meter2,
+                                      const juce::Value& levelValue, ProcessOrder& processOrder,
+                                      juce::Value& presetNameValue,
+                                      bool masterLock, bool randomiseFxType, bool randomiseModulation)
+    : orderPanel (processOrder, stateTree, &undoManager),
+      inOutPanel (meter1, meter2, levelValue, masterLock, randomiseFxType, randomiseModulation)
 {
     // The order section is laid out with the others but never added: the
     // order cannot be edited from the interface.

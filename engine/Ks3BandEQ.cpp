@@ -10,10 +10,10 @@ void Ks3BandEQ::initialise()
     spec = { 44100.0, 32, 2 };
 
     // A default coefficient set is all zeros and would silence the band.
-    for (int b = 0; b < 3; ++b)
-        bandCoefficients (b) = EqLaws::flatCoefficients();
+    for (auto& set : coefficientSets)
+        set = new Coefficients (EqLaws::flatCoefficients());
 
-    bands.prepare (spec);
+    cascade.reset();
     setBandsBypassed (false);
 
     const auto steps = EqLaws::smootherSteps (spec.sampleRate);
@@ -36,39 +36,22 @@ void Ks3BandEQ::initialise()
 
 Ks3BandEQ::Coefficients& Ks3BandEQ::bandCoefficients (int band) noexcept
 {
-    switch (band)
-    {
-        case 0:  return *bands.get<0>().state;
-        case 1:  return *bands.get<1>().state;
-        default: return *bands.get<2>().state;
-    }
+    return *coefficientSets[(size_t) juce::jlimit (0, 2, band)];
 }
 
 const Ks3BandEQ::Coefficients& Ks3BandEQ::bandCoefficients (int band) const noexcept
 {
-    switch (band)
-    {
-        case 0:  return *bands.get<0>().state;
-        case 1:  return *bands.get<1>().state;
-        default: return *bands.get<2>().state;
-    }
+    return *coefficientSets[(size_t) juce::jlimit (0, 2, band)];
 }
 
 void Ks3BandEQ::setBandsBypassed (bool bypassed) noexcept
 {
-    bands.setBypassed<0> (bypassed);
-    bands.setBypassed<1> (bypassed);
-    bands.setBypassed<2> (bypassed);
+    bandsBypassed = bypassed;
 }
 
-bool Ks3BandEQ::isBandBypassed (int band) const noexcept
+bool Ks3BandEQ::isBandBypassed (int) const noexcept
 {
-    switch (band)
-    {
-        case 0:  return bands.isBypassed<0>();
-        case 1:  return bands.isBypassed<1>();
-        default: return bands.isBypassed<2>();
-    }
+    return bandsBypassed;
 }
 
 std::array<float, 5> Ks3BandEQ::getBandCoefficients (int band) const noexcept
@@ -97,8 +80,6 @@ void Ks3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
     spec = newSpec;
     highBandTop = EqLaws::highBandTop (spec.sampleRate);
 
-    bands.prepare (spec);
-
     const auto steps = EqLaws::smootherSteps (spec.sampleRate);
 
     for (auto* group : { &gainSmoothers, &frequencySmoothers })
@@ -116,7 +97,18 @@ void Ks3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void Ks3BandEQ::reset()
 {
-    bands.reset();
+    cascade.reset();
+}
+
+void Ks3BandEQ::processBands (const juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept
+{
+    const std::array<const float*, 3> sets { coefficientSets[0]->getRawCoefficients(),
+                                             coefficientSets[1]->getRawCoefficients(),
+                                             coefficientSets[2]->getRawCoefficients() };
+    const auto channels = juce::jmin (block.getNumChannels(), (size_t) 2);
+
+    cascade.process (block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr,
+                     block.getNumSamples(), sets, bypassed);
 }
 
 void Ks3BandEQ::updateCoefficients()
@@ -187,9 +179,7 @@ void Ks3BandEQ::process (const juce::dsp::ProcessContextReplacing<float>& contex
         reset();
     }
 
-    juce::dsp::ProcessContextReplacing<float> chainContext (block);
-    chainContext.isBypassed = context.isBypassed;
-    bands.process (chainContext);
+    processBands (block, bandsBypassed || context.isBypassed);
 }
 
 void Ks3BandEQ::processCrossfade (const juce::dsp::AudioBlock<float>& block) noexcept
@@ -204,8 +194,7 @@ void Ks3BandEQ::processCrossfade (const juce::dsp::AudioBlock<float>& block) noe
         auto dry = dryCopy.getSubsetChannelBlock (0, numChannels).getSubBlock (0, n);
         dry.copyFrom (chunk.getSubsetChannelBlock (0, numChannels));
 
-        juce::dsp::ProcessContextReplacing<float> chainContext (chunk);
-        bands.process (chainContext);
+        processBands (chunk, false);
 
         // Equal-gain crossfade: dry + r (wet - dry), one ramp value per sample
         // shared by all channels.

@@ -3,6 +3,7 @@
 #include "engine/EqParams.h"
 #include "engine/EqLaws.h"
 #include "engine/KsProcBase.h"
+#include "engine/KsStereoBiquadCascade.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -29,6 +30,7 @@ public:
 
     float getHighBandTop() const noexcept   { return highBandTop; }
     bool isBandBypassed (int band) const noexcept;
+    const KsStereoBiquadCascade& getCascade() const noexcept { return cascade; }
     bool isSwitching() const noexcept       { return onOffRamp.isSmoothing(); }
 
     // The band's current coefficients (b0, b1, b2, a1, a2, normalised by a0).
@@ -42,9 +44,7 @@ public:
     double getMagnitudeForFrequency (double frequency) const noexcept;
 
 private:
-    using Filter = juce::dsp::IIR::Filter<float>;
     using Coefficients = juce::dsp::IIR::Coefficients<float>;
-    using Band = juce::dsp::ProcessorDuplicator<Filter, Coefficients>;
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void initialise();
@@ -52,9 +52,14 @@ private:
     const Coefficients& bandCoefficients (int band) const noexcept;
     void setBandsBypassed (bool bypassed) noexcept;
     void processCrossfade (const juce::dsp::AudioBlock<float>& block) noexcept;
+    void processBands (const juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 32, 2 };
-    juce::dsp::ProcessorChain<Band, Band, Band> bands;
+    // One coefficient set per band, rebuilt in place; the cascade runs the
+    // three bands on both channels at once.
+    std::array<Coefficients::Ptr, 3> coefficientSets;
+    KsStereoBiquadCascade cascade;
+    bool bandsBypassed = false;
 
     // Per band (low, mid, high): gain and frequency smoothers, advanced once
     // per block.

@@ -2,6 +2,8 @@
 
 #include "engine/DuckerLaws.h"
 
+#include "engine/KsFastMath.h"
+
 #include <cmath>
 
 KsDucker_Engine::KsDucker_Engine (DuckerParams& p)
@@ -94,9 +96,8 @@ void KsDucker_Engine::processDucking (const juce::dsp::AudioBlock<float>& wet,
 
     auto* left = wet.getChannelPointer (0);
     auto* right = wet.getChannelPointer (1);
-    const auto* key = keyBuffer.getChannelPointer (0);
+    auto* work = keyBuffer.getChannelPointer (0);
     const auto chunkLength = keyBuffer.getNumSamples();
-    const auto threshold = DuckerLaws::thresholdDb;
     auto env = envelopeDb;
 
     for (size_t start = 0; start < wet.getNumSamples(); start += chunkLength)
@@ -104,26 +105,106 @@ void KsDucker_Engine::processDucking (const juce::dsp::AudioBlock<float>& wet,
         const auto n = juce::jmin (chunkLength, wet.getNumSamples() - start);
         fillKey (source, start, n);
 
-        for (size_t i = 0; i < n; ++i)
-        {
-            const auto x = key[i] * keyGain;
-            const auto level = x > 0.0f ? juce::jmax (20.0f * std::log10 (x), DuckerLaws::floorDb)
-                                        : DuckerLaws::floorDb;
-            const auto over = juce::jmax (0.0f, level - threshold);
-            env = over + (over > env ? attackCoef : releaseCoef) * (env - over);
+        // Three passes so that the two logarithmic laws run over whole arrays
+        // (they vectorise) and only the envelope stays a per-sample recursion.
+        const auto anyOver = keyToOverThreshold (work, n);
 
-            if (env > -1.0e-8f && env < 1.0e-8f)
-                env = 0.0f;
+        if (! anyOver && env == 0.0f)
+            continue;   // nothing above the threshold and nothing to release: gain 1
 
-            if (env == 0.0f)
-                continue;   // no reduction: gain 1
-
-            const auto d = (slope - 1.0f) * env;
-            const auto g = d > DuckerLaws::floorDb ? std::pow (10.0f, d * 0.05f) : 0.0f;
-            left[start + i] *= g;
-            right[start + i] *= g;
-        }
+        env = followEnvelope (work, n, env);
+        applyReduction (work, left + start, right + start, n);
     }
 
     envelopeDb = env;
+}
+
+//==============================================================================
+bool KsDucker_Engine::keyToOverThreshold (float* work, size_t n) const noexcept
+{
+    // 20 log10 x = 20 log10(2) log2 x. Keys at or below the floor's level
+    // (which also screens out zero, denormals and NaN) are taken at the floor,
+    // far below the threshold.
+    constexpr auto dbPerOctave = 6.0205999f;
+    constexpr auto floorLevel = 1.0e-5f;   // -100 dB
+    const auto k = keyGain;
+    auto largest = 0.0f;
+    size_t i = 0;
+
+#if KS_FAST_MATH_SSE
+    const auto kV = _mm_set1_ps (k), floorV = _mm_set1_ps (floorLevel), zero = _mm_setzero_ps();
+    const auto scaleV = _mm_set1_ps (dbPerOctave), thresholdV = _mm_set1_ps (DuckerLaws::thresholdDb);
+    auto largestV = zero;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto x = _mm_max_ps (_mm_mul_ps (_mm_loadu_ps (work + i), kV), floorV);
+        const auto over = _mm_max_ps (_mm_sub_ps (_mm_mul_ps (scaleV, KsFastMath::log2 (x)), thresholdV), zero);
+        _mm_storeu_ps (work + i, over);
+        largestV = _mm_max_ps (largestV, over);
+    }
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, largestV);
+    largest = juce::jmax (lanes[0], lanes[1], lanes[2], lanes[3]);
+#endif
+
+    for (; i < n; ++i)
+    {
+        const auto x = work[i] * k;
+        const auto level = dbPerOctave * KsFastMath::log2 (x > floorLevel ? x : floorLevel);
+        const auto over = level - DuckerLaws::thresholdDb;
+        work[i] = over > 0.0f ? over : 0.0f;
+        largest = largest > work[i] ? largest : work[i];
+    }
+
+    return largest > 0.0f;
+}
+
+float KsDucker_Engine::followEnvelope (float* work, size_t n, float env) const noexcept
+{
+    const auto reductionPerDb = slope - 1.0f;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto over = work[i];
+        env = over + (over > env ? attackCoef : releaseCoef) * (env - over);
+
+        if (env > -1.0e-8f && env < 1.0e-8f)
+            env = 0.0f;
+
+        work[i] = reductionPerDb * env;   // 0 where there is no reduction
+    }
+
+    return env;
+}
+
+void KsDucker_Engine::applyReduction (const float* reductionDb, float* left, float* right, size_t n) noexcept
+{
+    // 10^(d / 20) = 2^(d log2(10) / 20); exactly 1 where d is 0, and 0 at or
+    // below the floor.
+    constexpr auto octavesPerDb = 0.16609640f;
+    size_t i = 0;
+
+#if KS_FAST_MATH_SSE
+    const auto floorV = _mm_set1_ps (DuckerLaws::floorDb), scaleV = _mm_set1_ps (octavesPerDb);
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto d = _mm_loadu_ps (reductionDb + i);
+        const auto above = _mm_cmpgt_ps (d, floorV);
+        const auto g = _mm_and_ps (above, KsFastMath::exp2 (_mm_mul_ps (_mm_max_ps (d, floorV), scaleV)));
+        _mm_storeu_ps (left + i, _mm_mul_ps (_mm_loadu_ps (left + i), g));
+        _mm_storeu_ps (right + i, _mm_mul_ps (_mm_loadu_ps (right + i), g));
+    }
+#endif
+
+    for (; i < n; ++i)
+    {
+        const auto d = reductionDb[i];
+        const auto e = KsFastMath::exp2 ((d > DuckerLaws::floorDb ? d : DuckerLaws::floorDb) * octavesPerDb);
+        const auto g = d > DuckerLaws::floorDb ? e : 0.0f;
+        left[i] *= g;
+        right[i] *= g;
+    }
 }

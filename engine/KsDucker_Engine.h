@@ -35,6 +35,14 @@ private:
     void updateTimes();
     void fillKey (const juce::dsp::AudioBlock<const float>& source, size_t start, size_t n) noexcept;
 
+    // The key (magnitudes) becomes dB above the threshold, in place; true when
+    // any sample lies above it.
+    bool keyToOverThreshold (float* work, size_t n) const noexcept;
+    // Runs the envelope over the dB-above-threshold values and leaves the gain
+    // reduction in dB in their place; returns the envelope at the end.
+    float followEnvelope (float* work, size_t n, float env) const noexcept;
+    static void applyReduction (const float* reductionDb, float* left, float* right, size_t n) noexcept;
+
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     float sampleRate = 44100.0f;
     float slope = 0.0f;

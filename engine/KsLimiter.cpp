@@ -152,6 +152,85 @@ void KsLimiter::processChunk (const juce::dsp::AudioBlock<float>& block, bool by
         for (size_t i = 0; i < n; ++i)
             detector[i] = std::abs (in0[i]);
 
+    const auto ceiling = ceilingGain;
+    auto loudest = 0.0f;
+
+    for (size_t i = 0; i < n; ++i)
+        loudest = juce::jmax (loudest, detector[i]);
+
+    // At rest on the ceiling with nothing above it in this chunk, the detector
+    // only marks time: every gain is 1.
+    const auto atRest = heldPeak == ceiling && envelope == ceiling && loudest <= ceiling;
+
+    if (atRest)
+        markTimeAtRest (n);
+    else
+        followPeaks (detector, gain, n);
+
+    // The ring index moves once per sample frame: every channel is delayed by
+    // the same look-ahead. Writing before reading makes a look-ahead of 0 a
+    // plain pass-through.
+    auto* ring0 = ring.getChannelPointer (0);
+    auto* ring1 = in1 != nullptr ? ring.getChannelPointer (1) : nullptr;
+    auto w = writeIndex;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto r = (w - lookAhead) & ringMask;
+        ring0[w] = in0[i];
+        in0[i] = ring0[r];
+
+        if (ring1 != nullptr)
+        {
+            ring1[w] = in1[i];
+            in1[i] = ring1[r];
+        }
+
+        w = (w + 1) & ringMask;
+    }
+
+    writeIndex = w;
+
+    if (! bypassed && ! atRest)
+    {
+        juce::FloatVectorOperations::multiply (in0, gain, (int) n);
+
+        if (in1 != nullptr)
+            juce::FloatVectorOperations::multiply (in1, gain, (int) n);
+    }
+}
+
+void KsLimiter::markTimeAtRest (size_t n) noexcept
+{
+    // What the per-sample loop does with peaks that never exceed the resting
+    // ceiling: the history fills with the ceiling and the hold counter runs.
+    for (size_t i = 0; i < n; ++i)
+        peakHistory[(size_t) ((historyIndex + (int) i) & ringMask)] = ceilingGain;
+
+    historyIndex = (historyIndex + (int) n) & ringMask;
+
+    if (lookAhead <= 0)
+    {
+        holdCounter = 0;
+        return;
+    }
+
+    // The counter runs up to the look-ahead and restarts from 0; one left past
+    // the look-ahead (the look-ahead just shrank) restarts on the first step.
+    auto counter = (int64_t) holdCounter;
+    auto steps = (int64_t) n;
+
+    if (counter >= lookAhead && steps > 0)
+    {
+        counter = 0;
+        --steps;
+    }
+
+    holdCounter = (int) ((counter + steps) % lookAhead);
+}
+
+void KsLimiter::followPeaks (const float* detector, float* gain, size_t n) noexcept
+{
     const auto attackCoef = attackDetector.getCoefficient();
     const auto releaseCoef = releaseDetector.getCoefficient();
     const auto ceiling = ceilingGain;
@@ -181,38 +260,15 @@ void KsLimiter::processChunk (const juce::dsp::AudioBlock<float>& block, bool by
 
         const auto c = heldPeak > envelope ? attackCoef : releaseCoef;
         envelope = heldPeak + c * (envelope - heldPeak);
-        gain[i] = envelope == ceiling ? 1.0f : ceiling / juce::jmax (envelope, ceiling);
+        gain[i] = envelope;
     }
 
-    // The ring index moves once per sample frame: every channel is delayed by
-    // the same look-ahead. Writing before reading makes a look-ahead of 0 a
-    // plain pass-through.
-    auto* ring0 = ring.getChannelPointer (0);
-    auto* ring1 = in1 != nullptr ? ring.getChannelPointer (1) : nullptr;
-    auto w = writeIndex;
-
+    // The gain law over the whole chunk, apart from the recursion above so
+    // that its division runs four samples at a time.
     for (size_t i = 0; i < n; ++i)
     {
-        const auto r = (w - lookAhead) & ringMask;
-        ring0[w] = in0[i];
-        in0[i] = ring0[r];
-
-        if (ring1 != nullptr)
-        {
-            ring1[w] = in1[i];
-            in1[i] = ring1[r];
-        }
-
-        w = (w + 1) & ringMask;
-    }
-
-    writeIndex = w;
-
-    if (! bypassed)
-    {
-        juce::FloatVectorOperations::multiply (in0, gain, (int) n);
-
-        if (in1 != nullptr)
-            juce::FloatVectorOperations::multiply (in1, gain, (int) n);
+        const auto e = gain[i];
+        const auto limited = ceiling / juce::jmax (e, ceiling);
+        gain[i] = e == ceiling ? 1.0f : limited;
     }
 }

@@ -55,10 +55,13 @@ public:
     int getLookAheadSamples() const noexcept   { return lookAhead; }
     float getCeilingDb() const noexcept        { return ceilingDb; }
     float getCeilingGain() const noexcept      { return ceilingGain; }
+    float getEnvelope() const noexcept         { return envelope; }
 
 private:
     void processChunk (const juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
     float largestRecentPeak() const noexcept;
+    void markTimeAtRest (size_t numSamples) noexcept;
+    void followPeaks (const float* detector, float* gain, size_t numSamples) noexcept;
 
     juce::dsp::ProcessSpec spec { 1000.0, 10, 2 };
     float ceilingDb = 0.0f;

@@ -32,6 +32,7 @@ public:
     float getSampleRate() const noexcept   { return sampleRate; }
     float getCoefficient() const noexcept  { return coefficient; }
     float getState (int channel) const noexcept { return state[channel]; }
+    void setState (int channel, float value) noexcept { state[channel] = value; }
 
     static float computeCoefficient (float cutoffHz, float sampleRateHz) noexcept;
 

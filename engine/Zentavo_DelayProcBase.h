@@ -37,6 +37,9 @@ public:
     int getRingLength() const noexcept { return ringLength; }
     const juce::dsp::ProcessSpec& getSpec() const noexcept { return spec; }
 
+    const OnePoleFilter* getLowPassFilter() const noexcept  { return lowPass.get(); }
+    const OnePoleFilter* getHighPassFilter() const noexcept { return highPass.get(); }
+
 protected:
     // Two-stage low-pass that glides the per-sample delay time. Its stages run
     // in double precision: with a 1 Hz coefficient a float stage stops moving
@@ -47,6 +50,21 @@ protected:
         void setup (double sampleRate, double baseFrequency, double sensitivity);
         void jumpTo (int channel, float value) noexcept { low1[channel] = low2[channel] = value; }
         void process (float* samples, int channel, int numSamples) noexcept;
+
+        // True once both stages rest exactly on the value: the glide then
+        // has nothing left to do.
+        bool isAt (int channel, float value) const noexcept
+        {
+            return low1[channel] == (double) value && low2[channel] == (double) value;
+        }
+
+        // Both stages now round to the target, and approach it monotonically,
+        // so every later output is the target itself: rest them on it.
+        void settleIfArrived (int channel, float target) noexcept
+        {
+            if ((float) low1[channel] == target && (float) low2[channel] == target)
+                low1[channel] = low2[channel] = (double) target;
+        }
 
         double sampleRate = 44100.0;
         double baseFrequency = 1.0;

@@ -62,6 +62,9 @@ public:
     const FxUnitParams& getFxUnitParams (int unit) const noexcept       { return fxUnitParams[unit]; }
     const FxUnitModParams& getFxUnitModParams (int unit) const noexcept { return fxUnitModParams[unit]; }
     Zentavo_ModHandler& getModHandler() noexcept { return modHandler; }
+    const Ks3BandEQ* getEq() const noexcept { return eq; }
+    const KsLimiter& getLimiter() const noexcept { return limiter; }
+    const KsMasterOutEngine& getMasterOut() const noexcept { return masterOut; }
     const juce::dsp::AudioBlock<float>& getModSignals() const noexcept { return modSignals; }
 
     //==============================================================================

@@ -162,16 +162,14 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
 
     updateParameters (n);
 
-    block.multiplyBy (0.25f);
-
     const auto wg = writeGain.getNextValue();
 
     if (! writeGain.isSmoothing() && writeGain.getTargetValue() != 1.0f)
         writeGain.setTargetValue (1.0f);
 
+    // The lines run at a quarter of the input level and the echoes come back
+    // at 4.05 times theirs; the stereo loop applies both on the way.
     renderDelayLines (block, (float) spec.sampleRate, wg);
-
-    block.multiplyBy (4.05f);
 }
 
 float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, const TimeRange& range) const noexcept
@@ -276,8 +274,17 @@ void Zentavo_SimpleDelayEngine::fillDelayTimeBuffers (int numSamples)
     juce::FloatVectorOperations::fill (right, rightTarget, numSamples);
     offsetActive = leftTarget != rightTarget;
 
-    timeSmoother.process (left, 0, numSamples);
-    timeSmoother.process (right, 1, numSamples);
+    const float targets[] { leftTarget, rightTarget };
+    float* buffers[] { left, right };
+
+    for (int c = 0; c < 2; ++c)
+    {
+        if (timeSmoother.isAt (c, targets[c]))
+            continue;
+
+        timeSmoother.process (buffers[c], c, numSamples);
+        timeSmoother.settleIfArrived (c, targets[c]);
+    }
 }
 
 inline float Zentavo_SimpleDelayEngine::readLine (int channel, float time, float sampleRate) noexcept
@@ -323,7 +330,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     const auto* rightTimes = offsetActive ? timeBuffers.getChannelPointer (1) : leftTimes;
 
     auto* lineL = lineStart[0];
-    auto* lineR = lineStart[1];
+    [[maybe_unused]] auto* lineR = lineStart[1];
     auto& hp = *highPass;
     auto& lp = *lowPass;
 
@@ -334,13 +341,13 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         for (int i = 0; i < n; ++i)
         {
             const auto y = readLine (0, leftTimes[i], sampleRate);
-            const auto in = (io[i] + saturate (y * g * s)) * wg;
+            const auto in = (io[i] * 0.25f + saturate (y * g * s)) * wg;
             lineL[writePosition] = lp.processLowPass (0, hp.processHighPass (0, in));
 
             if (++writePosition >= ringLength)
                 writePosition = 0;
 
-            io[i] = y;
+            io[i] = y * 4.05f;
         }
 
         return;
@@ -349,6 +356,9 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     auto* ioL = block.getChannelPointer (0);
     auto* ioR = block.getChannelPointer (1);
 
+#if ZENTAVO_DELAY_SSE
+    renderStereoVector (ioL, ioR, n, leftTimes, rightTimes, sampleRate, wg, g, s, c);
+#else
     for (int i = 0; i < n; ++i)
     {
         const auto yL = readLine (0, leftTimes[i], sampleRate);
@@ -358,13 +368,13 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
 
         if (pingPong)
         {
-            inL = (ioL[i] + ioR[i]) * 0.707f + saturate (g * s * yR);
+            inL = (ioL[i] * 0.25f + ioR[i] * 0.25f) * 0.707f + saturate (g * s * yR);
             inR = saturate (s * yL);
         }
         else
         {
-            inL = ioL[i] + saturate (((1.0f - c) * yL + c * yR) * g * s);
-            inR = ioR[i] + saturate (((1.0f - c) * yR + c * yL) * g * s);
+            inL = ioL[i] * 0.25f + saturate (((1.0f - c) * yL + c * yR) * g * s);
+            inR = ioR[i] * 0.25f + saturate (((1.0f - c) * yR + c * yL) * g * s);
         }
 
         lineL[writePosition] = lp.processLowPass (0, hp.processHighPass (0, inL * wg));
@@ -373,7 +383,119 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         if (++writePosition >= ringLength)
             writePosition = 0;
 
-        ioL[i] = yL;
-        ioR[i] = yR;
+        ioL[i] = yL * 4.05f;
+        ioR[i] = yR * 4.05f;
+    }
+#endif
+}
+
+#if ZENTAVO_DELAY_SSE
+namespace
+{
+    inline __m128 absolute (__m128 x) noexcept
+    {
+        return _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
+    }
+
+    // The saturator on both channels at once, operation for operation as the
+    // scalar form.
+    inline __m128 saturateBoth (__m128 x) noexcept
+    {
+        const auto a = absolute (x);
+        const auto x2 = _mm_mul_ps (x, x);
+        const auto inner = _mm_add_ps (_mm_add_ps (_mm_set1_ps (2.4555075f), _mm_mul_ps (_mm_set1_ps (2.4555075f), a)),
+                                       _mm_mul_ps (_mm_add_ps (_mm_set1_ps (0.89322984f),
+                                                               _mm_mul_ps (_mm_set1_ps (0.82122666f), a)), x2));
+        const auto num = _mm_mul_ps (x, inner);
+        const auto bend = absolute (_mm_add_ps (x, _mm_mul_ps (_mm_mul_ps (_mm_set1_ps (0.81464273f), x), a)));
+        const auto den = _mm_add_ps (_mm_set1_ps (2.4450665f),
+                                     _mm_mul_ps (_mm_add_ps (_mm_set1_ps (2.4450665f), x2), bend));
+        return _mm_div_ps (num, den);
+    }
+
+    // One-pole low-pass on both channels (the filter's own arithmetic).
+    inline __m128 lowPassBoth (__m128 x, __m128& state, __m128 coefficient) noexcept
+    {
+        const auto v = _mm_mul_ps (_mm_sub_ps (x, state), coefficient);
+        const auto low = _mm_add_ps (v, state);
+        state = _mm_add_ps (low, v);
+        return low;
+    }
+
+    inline __m128 swapChannels (__m128 x) noexcept
+    {
+        return _mm_shuffle_ps (x, x, _MM_SHUFFLE (3, 2, 0, 1));
     }
 }
+
+void Zentavo_SimpleDelayEngine::renderStereoVector (float* ioL, float* ioR, int n,
+                                                    const float* leftTimes, const float* rightTimes,
+                                                    float sampleRate, float wg, float g, float s, float c) noexcept
+{
+    // Lane 0 carries the left channel, lane 1 the right. The loop filters'
+    // recursions and the saturator's division bound the speed, so running
+    // the two channels side by side nearly halves the time.
+    auto* lineL = lineStart[0];
+    auto& hp = *highPass;
+    auto& lp = *lowPass;
+
+    auto hpState = _mm_setr_ps (hp.getState (0), hp.getState (1), 0.0f, 0.0f);
+    auto lpState = _mm_setr_ps (lp.getState (0), lp.getState (1), 0.0f, 0.0f);
+    const auto hpCoefficient = _mm_set1_ps (hp.getCoefficient());
+    const auto lpCoefficient = _mm_set1_ps (lp.getCoefficient());
+    const auto writeGainV = _mm_set1_ps (wg);
+    const auto quarter = _mm_set1_ps (0.25f);
+    const auto outputGain = _mm_set1_ps (4.05f);
+
+    // Ping-pong: left takes the summed input and the right echo, right only
+    // the left echo. Otherwise each side mixes its own and the other echo.
+    const auto gs = g * s;
+    const auto pingScale = _mm_setr_ps (gs, s, 0.0f, 0.0f);
+    const auto ownShare = _mm_set1_ps (1.0f - c), otherShare = _mm_set1_ps (c);
+    const auto gV = _mm_set1_ps (g), sV = _mm_set1_ps (s);
+    const auto pingInputMask = _mm_castsi128_ps (_mm_setr_epi32 (-1, 0, 0, 0));
+
+    for (int i = 0; i < n; ++i)
+    {
+        const auto yL = readLine (0, leftTimes[i], sampleRate);
+        const auto yR = readLine (1, rightTimes[i], sampleRate);
+        const auto y = _mm_setr_ps (yL, yR, 0.0f, 0.0f);
+        const auto io = _mm_mul_ps (_mm_setr_ps (ioL[i], ioR[i], 0.0f, 0.0f), quarter);
+
+        __m128 in;
+
+        if (pingPong)
+        {
+            const auto sum = _mm_mul_ps (_mm_add_ps (io, swapChannels (io)), _mm_set1_ps (0.707f));
+            in = _mm_add_ps (_mm_and_ps (sum, pingInputMask), saturateBoth (_mm_mul_ps (pingScale, swapChannels (y))));
+        }
+        else
+        {
+            const auto mixed = _mm_add_ps (_mm_mul_ps (ownShare, y), _mm_mul_ps (otherShare, swapChannels (y)));
+            in = _mm_add_ps (io, saturateBoth (_mm_mul_ps (_mm_mul_ps (mixed, gV), sV)));
+        }
+
+        const auto w = _mm_mul_ps (in, writeGainV);
+        const auto highPassed = _mm_sub_ps (w, lowPassBoth (w, hpState, hpCoefficient));
+        const auto filtered = lowPassBoth (highPassed, lpState, lpCoefficient);
+
+        lineL[writePosition] = _mm_cvtss_f32 (filtered);
+        lineStart[1][writePosition] = _mm_cvtss_f32 (swapChannels (filtered));
+
+        if (++writePosition >= ringLength)
+            writePosition = 0;
+
+        const auto out = _mm_mul_ps (y, outputGain);
+        ioL[i] = _mm_cvtss_f32 (out);
+        ioR[i] = _mm_cvtss_f32 (swapChannels (out));
+    }
+
+    alignas (16) float h[4], l[4];
+    _mm_store_ps (h, hpState);
+    _mm_store_ps (l, lpState);
+    hp.setState (0, h[0]);
+    hp.setState (1, h[1]);
+    lp.setState (0, l[0]);
+    lp.setState (1, l[1]);
+}
+#endif

@@ -3,6 +3,13 @@
 #include "engine/Zentavo_DelayProcBase.h"
 #include "engine/FastPowTable.h"
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define ZENTAVO_DELAY_SSE 1
+#else
+ #define ZENTAVO_DELAY_SSE 0
+#endif
+
 // The stereo delay of the SIMPLE mode: free or tempo-synced times per side, an
 // offset ratio or an independent right time, feedback with polarity switch,
 // cross-feedback or ping-pong, and a saturator with high-pass and low-pass
@@ -64,6 +71,11 @@ private:
     };
 
     inline float readLine (int channel, float time, float sampleRate) noexcept;
+#if ZENTAVO_DELAY_SSE
+    void renderStereoVector (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
+                             float sampleRate, float writeGainValue, float feedbackGain, float feedbackSign,
+                             float crossFeedbackAmount) noexcept;
+#endif
     inline void writeLines (float inLeft, float inRight, bool stereo) noexcept;
 
     bool unlinked = false;

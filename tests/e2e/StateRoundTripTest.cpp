@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 using namespace zentavo::host;
 
@@ -275,4 +278,89 @@ TEST (Vst3StateTrailer, DamagedPrivateDataSizeIsIgnoredAndTheStateStillApplies)
     }
 
     EXPECT_TRUE (waitFor (*target, [&] { return plainValues (*target) == expectedValues; }));
+}
+
+TEST (Vst2StateThreads, StateGotWhileAnotherThreadSetsStatesIsAlwaysWhole)
+{
+    // What VST2 hosts may do: one thread sets states in a loop while another
+    // gets them, and the plug-in's message thread applies them meanwhile.
+    // (The framework's VST3 hosting takes its own message thread's lock to set
+    // a state, so a VST3 host serialises these calls itself.)
+    const auto format = Format::vst2;
+    auto plugin = load (format);
+    ASSERT_NE (plugin, nullptr);
+
+    const auto saved = hostState (*plugin);
+    const auto savedChunk = pluginChunk (format, saved);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (savedChunk.getData(), (int) savedChunk.getSize());
+    ASSERT_NE (xml, nullptr);
+
+    std::vector<juce::MemoryBlock> hostStates;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        xml->setAttribute ("presetName", "State " + juce::String (i));
+        xml->setAttribute ("procorder", "TB:" + juce::String (i + 1) + " 1 2 3 4 5");
+        xml->deleteAllChildElementsWithTagName ("mpe1");
+        xml->createNewChildElement ("mpe1")->setAttribute ("marker", i);
+
+        juce::MemoryBlock chunk;
+        juce::AudioProcessor::copyXmlToBinary (*xml, chunk);
+        hostStates.push_back (hostStateWithPluginChunk (format, saved, chunk));
+    }
+
+    // The wrapper frees the chunk it handed out when the next state is set,
+    // so the host finishes copying a chunk before it sets another; the apply
+    // on the plug-in's message thread still runs while the state is got.
+    std::mutex hostLock;
+    std::atomic<bool> stop { false };
+    std::thread setter ([&]
+    {
+        for (int n = 0; ! stop.load(); ++n)
+        {
+            {
+                const std::lock_guard<std::mutex> sl (hostLock);
+                const auto& h = hostStates[(size_t) (n % (int) hostStates.size())];
+                plugin->setStateInformation (h.getData(), (int) h.getSize());
+            }
+            juce::Thread::sleep (1);
+        }
+    });
+
+    int reads = 0, faults = 0;
+    juce::String firstFault;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 1500.0;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        juce::MemoryBlock host;
+
+        {
+            const std::lock_guard<std::mutex> sl (hostLock);
+            host = hostState (*plugin);
+        }
+
+        const auto chunk = pluginChunk (format, host);
+        auto got = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+        ++reads;
+
+        const auto name = got != nullptr ? got->getStringAttribute ("presetName") : juce::String();
+        const auto i = name.fromFirstOccurrenceOf ("State ", false, false).getIntValue();
+        const auto* unit = got != nullptr ? got->getChildByName ("mpe1") : nullptr;
+
+        const bool whole = got != nullptr
+                           && (name == "Preset"
+                               || (name.startsWith ("State ")
+                                   && got->getStringAttribute ("procorder") == "TB:" + juce::String (i + 1) + " 1 2 3 4 5"
+                                   && unit != nullptr && unit->getIntAttribute ("marker", -1) == i));
+
+        if (! whole && faults++ == 0)
+            firstFault = got != nullptr ? got->toString().substring (0, 300) : juce::String ("unreadable");
+    }
+
+    stop = true;
+    setter.join();
+
+    EXPECT_GT (reads, 10);
+    EXPECT_EQ (faults, 0) << firstFault;
 }

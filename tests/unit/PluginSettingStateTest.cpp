@@ -1,8 +1,18 @@
 #include "core/PluginSettingState.h"
+#include "core/SettingsFileLock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <string>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -193,6 +203,239 @@ TEST_F (SettingsFileTest, TwoInstancesSavingDifferentKeysKeepBoth)
     EXPECT_FLOAT_EQ ((float) c->getScaleFactor(), 2.0f);
     EXPECT_FALSE (c->getResizeRightCorner());
     EXPECT_EQ (c->presetFolderValue.toString(), rootFolder.getChildFile ("mine").getFullPathName());
+}
+
+namespace
+{
+    /** Another process that holds the settings lock until released. */
+    class LockHolderProcess
+    {
+    public:
+        explicit LockHolderProcess (const juce::File& lockFile)
+        {
+            lockFile.getParentDirectory().createDirectory();
+            const std::string path = lockFile.getFullPathName().toStdString();
+
+            int ready[2], release[2];
+
+            if (pipe (ready) != 0 || pipe (release) != 0)
+                return;
+
+            pid = fork();
+
+            if (pid == 0)
+            {
+                // Only system calls here: the parent has other threads.
+                const int fd = ::open (path.c_str(), O_RDWR | O_CREAT, 0600);
+                const char ok = (fd >= 0 && ::flock (fd, LOCK_EX) == 0) ? 1 : 0;
+                [[maybe_unused]] auto w = ::write (ready[1], &ok, 1);
+                char c;
+                [[maybe_unused]] auto r = ::read (release[0], &c, 1);
+                _exit (0);
+            }
+
+            ::close (ready[1]);
+            ::close (release[0]);
+            releaseFd = release[1];
+
+            char ok = 0;
+            holding = ::read (ready[0], &ok, 1) == 1 && ok == 1;
+            ::close (ready[0]);
+        }
+
+        ~LockHolderProcess() { release(); }
+
+        void release()
+        {
+            if (pid <= 0)
+                return;
+
+            const char c = 1;
+            [[maybe_unused]] auto w = ::write (releaseFd, &c, 1);
+            ::close (releaseFd);
+            ::waitpid (pid, nullptr, 0);
+            pid = -1;
+        }
+
+        bool holding = false;
+
+    private:
+        pid_t pid = -1;
+        int releaseFd = -1;
+    };
+
+    ino_t inodeOf (const juce::File& f)
+    {
+        struct stat info {};
+        ::stat (f.getFullPathName().toRawUTF8(), &info);
+        return info.st_ino;
+    }
+
+    mode_t modeOf (const juce::File& f)
+    {
+        struct stat info {};
+        ::stat (f.getFullPathName().toRawUTF8(), &info);
+        return info.st_mode & 07777;
+    }
+}
+
+TEST_F (SettingsFileTest, LockHeldElsewhereDelaysOnlyByTheBoundedWaitAndTheSaveIsRetried)
+{
+    writeUserFile ({ { "window_scalefactor", "1.5" } });
+    LockHolderProcess holder (SettingsFileLock::lockFileFor (locations.userFile));
+    ASSERT_TRUE (holder.holding);
+
+    // Creating an instance neither hangs nor misses the file's values. The
+    // bound is loose on purpose: it tells a bounded wait from a hang.
+    const auto start = std::chrono::steady_clock::now();
+    auto s = makeLoaded();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT (waited, std::chrono::milliseconds (SettingsFileLock::defaultWaitMs + 1500));
+    EXPECT_FLOAT_EQ ((float) s->getScaleFactor(), 1.5f);
+
+    // A save that cannot have the lock writes nothing and keeps the change.
+    s->setScaleFactor (2.0f);
+    EXPECT_FALSE (readUserFile().containsKey ("resize_rightcorner"));
+    EXPECT_DOUBLE_EQ (readUserFile()["window_scalefactor"].getDoubleValue(), 1.5);
+    EXPECT_TRUE (s->hasUnsavedChanges());
+
+    holder.release();
+
+    // The next save writes both changes.
+    s->setResizeRightCorner (false);
+    auto keys = readUserFile();
+    EXPECT_DOUBLE_EQ (keys["window_scalefactor"].getDoubleValue(), 2.0);
+    EXPECT_EQ (keys["resize_rightcorner"], "0");
+    EXPECT_FALSE (s->hasUnsavedChanges());
+}
+
+TEST_F (SettingsFileTest, AChangeWhoseSaveFailedGoesOutWithTheInstanceAtTheLatest)
+{
+    auto s = makeLoaded();
+
+    {
+        LockHolderProcess holder (SettingsFileLock::lockFileFor (locations.userFile));
+        ASSERT_TRUE (holder.holding);
+        s->setScaleFactor (3.0f);
+        EXPECT_FALSE (locations.userFile.exists());
+    }
+
+    s.reset();
+    EXPECT_DOUBLE_EQ (readUserFile()["window_scalefactor"].getDoubleValue(), 3.0);
+}
+
+TEST_F (SettingsFileTest, AFailedSaveFollowedByAGoodOneWritesTheChange)
+{
+    writeUserFile ({ { "window_scalefactor", "1.0" } });
+    auto s = makeLoaded();
+
+    ASSERT_TRUE (locations.userFile.setReadOnly (true));
+    s->setScaleFactor (2.0f);
+    EXPECT_DOUBLE_EQ (readUserFile()["window_scalefactor"].getDoubleValue(), 1.0);
+
+    ASSERT_TRUE (locations.userFile.setReadOnly (false));
+    s->setResizeRightCorner (false);
+
+    const auto keys = readUserFile();
+    EXPECT_DOUBLE_EQ (keys["window_scalefactor"].getDoubleValue(), 2.0);
+    EXPECT_EQ (keys["resize_rightcorner"], "0");
+}
+
+TEST_F (SettingsFileTest, FolderChoiceMergeFollowsWhatEachInstanceLastChose)
+{
+    struct Step { char instance; const char* folder; float scale; };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;   // folder nullptr: change the scale instead
+        const char* expectedFolder;
+    };
+
+    const Case cases[] = {
+        { "the later choice wins",                  { { 'A', "x", 0 }, { 'B', "y", 0 } }, "y" },
+        { "choosing the same folder again counts",  { { 'A', "x", 0 }, { 'B', "y", 0 }, { 'A', "x", 0 } }, "x" },
+        { "a scale save keeps the other's folder",  { { 'A', "x", 0 }, { 'B', "y", 0 }, { 'A', nullptr, 2.0f } }, "y" },
+        { "a scale save never reverts a folder",    { { 'B', "y", 0 }, { 'A', nullptr, 2.0f } }, "y" },
+        { "both choose, one saves the scale later", { { 'A', "x", 0 }, { 'B', "y", 0 }, { 'B', nullptr, 3.0f }, { 'A', nullptr, 2.0f } }, "y" },
+        { "choosing again after own scale save",    { { 'A', "x", 0 }, { 'A', nullptr, 2.0f }, { 'B', "y", 0 }, { 'A', "x", 0 } }, "x" },
+    };
+
+    for (auto& c : cases)
+    {
+        locations.userFile.deleteFile();
+        auto a = makeLoaded();
+        auto b = makeLoaded();
+
+        for (auto& step : c.steps)
+        {
+            auto& s = step.instance == 'A' ? *a : *b;
+
+            if (step.folder != nullptr)
+                s.handleChosenPresetFolder (rootFolder.getChildFile (step.folder));
+            else
+                s.setScaleFactor (step.scale);
+        }
+
+        const auto expected = rootFolder.getChildFile (c.expectedFolder).getFullPathName();
+        EXPECT_EQ (readUserFile()["presetLocation"], expected) << c.name;
+        EXPECT_EQ (makeLoaded()->presetFolderValue.toString(), expected) << c.name;
+    }
+}
+
+TEST_F (SettingsFileTest, ALinkedSettingsFileStaysALinkAndItsTargetIsWritten)
+{
+    // As dotfile managers set it up: the file is a relative link into another folder.
+    const auto target = rootFolder.getChildFile ("dotfiles/zentavo.ini");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    ASSERT_TRUE (target.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES><VALUE name=\"window_scalefactor\" val=\"1.5\"/></PROPERTIES>\n"));
+    ASSERT_TRUE (locations.userFile.getParentDirectory().createDirectory());
+    ASSERT_EQ (::symlink ("../../dotfiles/zentavo.ini", locations.userFile.getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0640), 0);
+
+    auto s = makeLoaded();
+    EXPECT_FLOAT_EQ ((float) s->getScaleFactor(), 1.5f);
+
+    s->setScaleFactor (2.0f);
+    s->setResizeRightCorner (false);
+
+    EXPECT_TRUE (locations.userFile.isSymbolicLink());
+    EXPECT_EQ (locations.userFile.getLinkedTarget(), target);
+    EXPECT_EQ (modeOf (target), (mode_t) 0640);
+    EXPECT_FALSE (s->hasUnsavedChanges());
+
+    const auto keys = readUserFile();
+    EXPECT_DOUBLE_EQ (keys["window_scalefactor"].getDoubleValue(), 2.0);
+    EXPECT_EQ (keys["resize_rightcorner"], "0");
+
+    // No leftovers beside the target or the link.
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
+    EXPECT_EQ (target.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, ".*.new*"), 0);
+}
+
+TEST_F (SettingsFileTest, AReadOnlySettingsFileIsLeftAlone)
+{
+    writeUserFile ({ { "window_scalefactor", "1.5" }, { "resize_rightcorner", "1" } });
+    ASSERT_EQ (::chmod (locations.userFile.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto before = locations.userFile.loadFileAsString();
+    const auto inode = inodeOf (locations.userFile);
+
+    auto s = makeLoaded();
+    EXPECT_FLOAT_EQ ((float) s->getScaleFactor(), 1.5f);
+
+    // Fails quietly: same file, same contents, same permissions; the value
+    // stays in memory.
+    s->setScaleFactor (2.0f);
+    s->setResizeRightCorner (false);
+
+    EXPECT_EQ (inodeOf (locations.userFile), inode);
+    EXPECT_EQ (modeOf (locations.userFile), (mode_t) 0444);
+    EXPECT_EQ (locations.userFile.loadFileAsString(), before);
+    EXPECT_FLOAT_EQ ((float) s->getScaleFactor(), 2.0f);
+    EXPECT_TRUE (s->hasUnsavedChanges());
+
+    s.reset();
+    EXPECT_EQ (locations.userFile.loadFileAsString(), before);
 }
 
 TEST_F (SettingsFileTest, CancelledFolderChoiceChangesNothing)

@@ -61,3 +61,25 @@ TEST (ProcessOrder, DropsThreeCodePointsNotBytes)
     order.parseProcessOrder (juce::String::fromUTF8 ("\xc3\xa4\xc3\xb6\xc3\xbc" "4 3"));
     EXPECT_EQ (order.pending, (Entries { 3, 2, 2, 3, 4, 5 }));
 }
+
+TEST (ProcessOrder, AHugeStringGivesTheOrderOfItsFirstSixNumbers)
+{
+    // Ten megabytes, as a hostile state may carry.
+    const auto tail = juce::String::repeatedString (" 9", 5 * 1024 * 1024);
+
+    const struct { juce::String text; Entries pending; } cases[] = {
+        { "TB:3 1 2 6 5 4" + tail, { 2, 0, 1, 5, 4, 3 } },
+        // Fewer than six numbers after megabytes of white space.
+        { "TB:" + juce::String::repeatedString (" \t\r\n", 2 * 1024 * 1024) + "2", { 1, 1, 2, 3, 4, 5 } },
+        { "TB:" + juce::String::repeatedString ("7", 10 * 1024 * 1024) + " 1", { 5, 0, 2, 3, 4, 5 } },
+    };
+
+    for (auto& c : cases)
+    {
+        ProcessOrder order;
+        order.parseProcessOrder (c.text);
+        EXPECT_EQ (order.pending, c.pending);
+        EXPECT_EQ (order.text, c.text);
+        EXPECT_TRUE (order.changed.load());
+    }
+}

@@ -560,3 +560,19 @@ TEST_F (ProcessorState, PresetXmlCarriesTheStateTag)
     EXPECT_TRUE (xml.hasTagName ("DIZERIDAZAZ"));
     EXPECT_EQ (xml.getNumAttributes(), 7 + numRows + 4);
 }
+
+TEST_F (ProcessorState, AHugeOrderStringAppliesWithTheRightOrder)
+{
+    auto p = makeProcessor();
+    auto xml = changedStateXml();
+    const auto order = "TB:3 1 2 6 5 4" + juce::String::repeatedString (" 1", 5 * 1024 * 1024);
+    xml->setAttribute ("procorder", order);
+
+    setState (*p, chunkOf (*xml));
+    runApplyJobs (*p);
+
+    EXPECT_EQ (p->processOrder.pending, (std::array<int, 6> { 2, 0, 1, 5, 4, 3 }));
+    EXPECT_EQ (p->uiStateTree.getProperty ("procorder").toString(), order);
+    EXPECT_EQ (p->presetNameValue.toString(), "Other");
+    EXPECT_EQ (xmlOf (*p)->getStringAttribute ("procorder"), order);
+}

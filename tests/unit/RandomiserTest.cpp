@@ -410,3 +410,45 @@ TEST (FxUnitTypeTableSharing, LastLayerDeletesTheTableAndANewOneBuildsAFreshOne)
     juce::SharedResourcePointer<FxUnitTypeTable> probe;
     EXPECT_EQ (probe.getReferenceCount(), 1);   // nobody else held it
 }
+
+TEST_F (Randomiser, WorkListHoldsTheRowsOfTheLastRunInTheOrderTheyWereSet)
+{
+    processor.setRandomiseOption (true, true);
+    processor.setParameterByIndex (rowEqOnOff, 1.0f);
+
+    const auto append = [] (std::vector<int>& list, const auto& rows) { list.insert (list.end(), rows.begin(), rows.end()); };
+
+    // "ALL": per group its value rows, then its modulation rows.
+    std::vector<int> expected;
+    append (expected, processor.delayValueRows);
+    append (expected, processor.delayModulationRows);
+    append (expected, std::vector<int> { rowAmpPan, 49, 50, 51, 52 });
+    append (expected, processor.eqValueRows);
+    append (expected, processor.eqModulationRows);
+
+    processor.randomise ("ALL", false);
+    EXPECT_EQ (processor.randomiseWorkList, expected);
+
+    // A call inside the busy window empties it and sets nothing.
+    processor.randomise ("ALL", false);
+    EXPECT_TRUE (processor.randomiseWorkList.empty());
+    endBusyWindow();
+
+    // A reset lists the rows it returned to their defaults.
+    expected.clear();
+    append (expected, processor.ampValueRows);
+    append (expected, processor.ampModulationRows);
+    processor.randomise ("AMP", true);
+    EXPECT_EQ (processor.randomiseWorkList, expected);
+    endBusyWindow();
+
+    processor.randomise ("FX1", false);
+    EXPECT_TRUE (processor.randomiseWorkList.empty());
+    endBusyWindow();
+
+    // The editor releases the storage by swapping in an empty array.
+    processor.randomise ("ALL", false);
+    EXPECT_FALSE (processor.randomiseWorkList.empty());
+    std::vector<int>().swap (processor.randomiseWorkList);
+    EXPECT_EQ (processor.randomiseWorkList.capacity(), 0u);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define KS_FAST_MATH_SSE 1
+#else
+ #define KS_FAST_MATH_SSE 0
+#endif
+
+// Branch-free approximations of log2 and exp2 for per-sample gain laws.
+//
+// Both are written as plain arithmetic on floats and their bit patterns so
+// that a loop calling them vectorises with the baseline instruction set.
+// Their errors are bounded by tests against the library functions over the
+// ranges the engines use them in.
+namespace KsFastMath
+{
+    inline std::uint32_t bitsOf (float x) noexcept
+    {
+        std::uint32_t b;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    }
+
+    inline float floatOf (std::uint32_t b) noexcept
+    {
+        float x;
+        std::memcpy (&x, &b, sizeof x);
+        return x;
+    }
+
+    // log2 of a positive, normal, finite x; relative error below 1e-6 of the
+    // exponent's scale. Callers screen out zero, denormals and NaN.
+    inline float log2 (float x) noexcept
+    {
+        const auto bits = bitsOf (x);
+        auto exponent = (float) ((int) (bits >> 23) - 127);
+
+        // The mantissa as a number in [1, 2), folded into [0.707, 1.414) so the
+        // series below converges fast.
+        // (Selects of constants rather than of computed values, so that a loop
+        // calling this needs no branch.)
+        auto m = floatOf ((bits & 0x007fffffu) | 0x3f800000u);
+        const auto fold = m > 1.41421356f;
+        m *= fold ? 0.5f : 1.0f;
+        exponent += fold ? 1.0f : 0.0f;
+
+        // log2(m) = 2 / ln 2 * atanh(t), t = (m - 1) / (m + 1), |t| < 0.172.
+        const auto t = (m - 1.0f) / (m + 1.0f);
+        const auto t2 = t * t;
+        const auto series = t * (2.8853900818f + t2 * (0.9617966939f + t2 * (0.5770780164f + t2 * 0.4121983f)));
+        return exponent + series;
+    }
+
+    // 2^y for y in [-126, 0]; relative error below 3e-6.
+    inline float exp2 (float y) noexcept
+    {
+        // Nearest integer below zero by truncation of y - 0.5 (y <= 0 here),
+        // leaving a fraction in [-0.5, 0.5].
+        const auto whole = (int) (y - 0.5f);
+        const auto f = y - (float) whole;
+        const auto p = 1.0f + f * (0.69314718f + f * (0.24022651f + f * (0.05550411f
+                                 + f * (0.00961813f + f * 0.00133336f))));
+        return p * floatOf ((std::uint32_t) (whole + 127) << 23);
+    }
+
+#if KS_FAST_MATH_SSE
+    // The same two approximations, four values at a time, operation for
+    // operation as the scalar forms above.
+    inline __m128 log2 (__m128 x) noexcept
+    {
+        const auto bits = _mm_castps_si128 (x);
+        auto exponent = _mm_cvtepi32_ps (_mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (127)));
+        auto m = _mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)),
+                                                 _mm_set1_epi32 (0x3f800000)));
+        const auto fold = _mm_cmpgt_ps (m, _mm_set1_ps (1.41421356f));
+        m = _mm_mul_ps (m, _mm_or_ps (_mm_and_ps (fold, _mm_set1_ps (0.5f)), _mm_andnot_ps (fold, _mm_set1_ps (1.0f))));
+        exponent = _mm_add_ps (exponent, _mm_and_ps (fold, _mm_set1_ps (1.0f)));
+
+        const auto one = _mm_set1_ps (1.0f);
+        const auto t = _mm_div_ps (_mm_sub_ps (m, one), _mm_add_ps (m, one));
+        const auto t2 = _mm_mul_ps (t, t);
+        auto p = _mm_add_ps (_mm_set1_ps (0.5770780164f), _mm_mul_ps (t2, _mm_set1_ps (0.4121983f)));
+        p = _mm_add_ps (_mm_set1_ps (0.9617966939f), _mm_mul_ps (t2, p));
+        p = _mm_add_ps (_mm_set1_ps (2.8853900818f), _mm_mul_ps (t2, p));
+        return _mm_add_ps (exponent, _mm_mul_ps (t, p));
+    }
+
+    inline __m128 exp2 (__m128 y) noexcept
+    {
+        const auto whole = _mm_cvttps_epi32 (_mm_sub_ps (y, _mm_set1_ps (0.5f)));
+        const auto f = _mm_sub_ps (y, _mm_cvtepi32_ps (whole));
+        auto p = _mm_add_ps (_mm_set1_ps (0.00961813f), _mm_mul_ps (f, _mm_set1_ps (0.00133336f)));
+        p = _mm_add_ps (_mm_set1_ps (0.05550411f), _mm_mul_ps (f, p));
+        p = _mm_add_ps (_mm_set1_ps (0.24022651f), _mm_mul_ps (f, p));
+        p = _mm_add_ps (_mm_set1_ps (0.69314718f), _mm_mul_ps (f, p));
+        p = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (f, p));
+        const auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (whole, _mm_set1_epi32 (127)), 23));
+        return _mm_mul_ps (p, scale);
+    }
+#endif
+}

@@ -1,0 +1,246 @@
+// The audio path's fast forms against the exact laws they replace, over the
+// whole input range each is used in.
+#include "engine/DuckerLaws.h"
+#include "engine/DuckerParams.h"
+#include "engine/KsDucker_Engine.h"
+#include "engine/KsFastMath.h"
+#include "engine/KsLimiter.h"
+#include "engine/LimiterLaws.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using Block = juce::dsp::AudioBlock<float>;
+using ConstBlock = juce::dsp::AudioBlock<const float>;
+
+TEST (FastMath, Log2MatchesTheLibraryFromTheDuckerFloorToFarAboveFullScale)
+{
+    // Key levels from -100 dB to +40 dB, 2000 points a decade.
+    auto worst = 0.0;
+
+    for (double db = -100.0; db <= 40.0; db += 0.01)
+    {
+        const auto x = (float) std::pow (10.0, db / 20.0);
+        const auto exact = 20.0 * std::log10 ((double) x);
+        const auto fast = 6.0205999 * (double) KsFastMath::log2 (x);
+        worst = std::max (worst, std::abs (fast - exact));
+    }
+
+    EXPECT_LT (worst, 1.0e-4) << "dB";
+}
+
+TEST (FastMath, Exp2MatchesTheLibraryOverEveryDuckerReduction)
+{
+    // Reductions from 0 to -100 dB (the floor), and exactly unity at 0.
+    auto worst = 0.0;
+
+    for (double d = 0.0; d >= -100.0; d -= 0.001)
+    {
+        const auto g = KsFastMath::exp2 ((float) d * 0.16609640f);
+        ASSERT_GT (g, 0.0f) << d;
+        worst = std::max (worst, std::abs (20.0 * std::log10 ((double) g) - d));
+    }
+
+    EXPECT_LT (worst, 1.0e-3) << "dB";
+    EXPECT_EQ (KsFastMath::exp2 (0.0f), 1.0f);
+    EXPECT_EQ (KsFastMath::exp2 (-0.0f), 1.0f);
+    EXPECT_FLOAT_EQ (KsFastMath::exp2 (-3.0f), 0.125f);
+}
+
+#if KS_FAST_MATH_SSE
+TEST (FastMath, FourAtATimeFormsEqualTheScalarForms)
+{
+    for (double db = -100.0; db <= 40.0; db += 0.37)
+    {
+        const auto x = (float) std::pow (10.0, db / 20.0);
+        const auto y = (float) (db - 140.0) * 0.1f;   // -24 .. 0 octaves
+        alignas (16) float logs[4], exps[4];
+        _mm_store_ps (logs, KsFastMath::log2 (_mm_set1_ps (x)));
+        _mm_store_ps (exps, KsFastMath::exp2 (_mm_set1_ps (y)));
+        ASSERT_EQ (logs[2], KsFastMath::log2 (x)) << db;
+        ASSERT_EQ (exps[1], KsFastMath::exp2 (y)) << db;
+    }
+}
+#endif
+
+// The ducker's exact per-sample law, written out from its formulas: level in
+// dB, one-pole envelope of the excess over the threshold, reduction by the
+// slope, linear gain.
+struct ReferenceDucker
+{
+    float keyGain, attackCoef, releaseCoef, env = 0.0f;
+
+    float gainFor (float key)
+    {
+        const auto x = key * keyGain;
+        const auto level = x > 0.0f ? std::max (20.0f * std::log10 (x), -100.0f) : -100.0f;
+        const auto over = std::max (0.0f, level - (-40.0f));
+        env = over + (over > env ? attackCoef : releaseCoef) * (env - over);
+
+        if (env > -1.0e-8f && env < 1.0e-8f)
+            env = 0.0f;
+
+        const auto slope = (float) (1.0 - std::log (92.08) / std::log (101.0));
+        const auto d = (slope - 1.0f) * env;
+        return env == 0.0f ? 1.0f : (d > -100.0f ? std::pow (10.0f, d / 20.0f) : 0.0f);
+    }
+};
+
+TEST (FastMath, DuckerGainStaysWithinAHundredthOfADecibelOfTheExactLaw)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+
+    for (auto sensitivity : { 0.2f, 0.5f, 1.0f })
+    {
+        DuckerParams params;
+        params.init();
+        params.setParameter ("ducker_onoff", 1.0f);
+        params.setParameter ("ducker_sens", sensitivity);
+        params.setParameter ("ducker_atk", 0.1f);
+        params.setParameter ("ducker_rel", 0.2f);
+        KsDucker_Engine ducker (params);
+        ducker.prepare ({ rate, (juce::uint32) block, 2 });
+
+        ReferenceDucker reference { DuckerLaws::keyGain (sensitivity),
+                                    DuckerLaws::timeCoefficient (DuckerLaws::attackTimeMs (0.1f), (float) rate),
+                                    DuckerLaws::timeCoefficient (DuckerLaws::releaseTimeMs (0.2f), (float) rate) };
+
+        // Bursts of every loudness from silence to +12 dBFS, with gaps, so the
+        // envelope attacks, holds, releases and rests at zero.
+        juce::AudioBuffer<float> wet (2, block), dry (2, block), side (1, block);
+        juce::Random random (7);
+        auto worst = 0.0;
+        auto sample = 0;
+
+        for (int b = 0; b < 600; ++b)
+        {
+            for (int i = 0; i < block; ++i, ++sample)
+            {
+                const auto burst = (sample / 4800) % 3 == 2 ? 0.0f
+                                                            : std::pow (10.0f, (float) ((sample / 4800) % 29 - 22) / 10.0f);
+                dry.setSample (0, i, burst * (random.nextFloat() * 2.0f - 1.0f));
+                dry.setSample (1, i, burst * (random.nextFloat() * 2.0f - 1.0f));
+                wet.setSample (0, i, 1.0f);
+                wet.setSample (1, i, 1.0f);
+            }
+
+            ducker.processDucking (Block (wet), ConstBlock (dry), ConstBlock (side));
+
+            for (int i = 0; i < block; ++i)
+            {
+                const auto key = std::max (std::abs (dry.getSample (0, i)), std::abs (dry.getSample (1, i)));
+                const auto expected = reference.gainFor (key);
+                const auto got = wet.getSample (0, i);
+                ASSERT_EQ (got, wet.getSample (1, i));
+
+                if (expected == 1.0f)
+                    ASSERT_EQ (got, 1.0f) << "unity where nothing is ducked, block " << b;
+                else if (expected > 1.0e-5f)
+                    worst = std::max (worst, std::abs (20.0 * std::log10 ((double) got / (double) expected)));
+            }
+        }
+
+        EXPECT_LT (worst, 0.01) << "dB at sensitivity " << sensitivity;
+    }
+}
+
+// The limiter's per-sample law written out plainly: peak of the two channels
+// (at least the ceiling), held for the look-ahead (then the largest of the
+// last look-ahead + 1 peaks), one-pole attack/release, gain ceiling/envelope,
+// applied to the signal delayed by the look-ahead.
+struct ReferenceLimiter
+{
+    float ceiling, attack, release;
+    int lookAhead;
+    float held, envelope;
+    int counter = 0;
+    std::vector<float> peaks, delayL, delayR;
+
+    ReferenceLimiter (float ceilingGain, float attackCoef, float releaseCoef, int look)
+        : ceiling (ceilingGain), attack (attackCoef), release (releaseCoef), lookAhead (look),
+          held (ceilingGain), envelope (ceilingGain),
+          peaks ((size_t) look + 1, ceilingGain), delayL ((size_t) look + 1, 0.0f), delayR ((size_t) look + 1, 0.0f) {}
+
+    void process (float& l, float& r)
+    {
+        const auto peak = std::max (ceiling, std::max (std::abs (l), std::abs (r)));
+        peaks.erase (peaks.begin());
+        peaks.push_back (peak);
+
+        if (peak > held)
+        {
+            held = peak;
+            counter = 0;
+        }
+        else if (++counter >= lookAhead)
+        {
+            held = *std::max_element (peaks.begin(), peaks.end());
+            counter = 0;
+        }
+
+        envelope = held + (held > envelope ? attack : release) * (envelope - held);
+        const auto gain = envelope == ceiling ? 1.0f : ceiling / std::max (envelope, ceiling);
+
+        delayL.erase (delayL.begin());
+        delayL.push_back (l);
+        delayR.erase (delayR.begin());
+        delayR.push_back (r);
+        l = delayL.front() * gain;
+        r = delayR.front() * gain;
+    }
+};
+
+TEST (FastLimiter, QuietStretchesAndLimitingMatchThePerSampleLaw)
+{
+    constexpr double rate = 48000.0;
+
+    for (int block : { 32, 256, 1024 })
+    {
+        KsLimiter limiter;
+        limiter.setCeiling (-0.1f);
+        limiter.prepare ({ rate, (juce::uint32) block, 2 });
+        limiter.setAttack (0.001f);
+        limiter.setRelease (0.01f);
+
+        ReferenceLimiter reference (LimiterLaws::ceilingGain (-0.1f),
+                                    LimiterLaws::envelopeCoefficient (0.001f, (float) rate),
+                                    LimiterLaws::envelopeCoefficient (0.01f, (float) rate),
+                                    limiter.getLookAheadSamples());
+
+        // Quiet noise, then bursts over the ceiling of every length, then
+        // quiet again while the gain recovers, many times over.
+        juce::AudioBuffer<float> buffer (2, block);
+        juce::Random random (5);
+        auto sample = 0;
+
+        for (int b = 0; b < 48000 * 3 / block; ++b)
+        {
+            for (int i = 0; i < block; ++i, ++sample)
+            {
+                const auto phase = sample % 9000;
+                const auto level = phase < 40 * (1 + (sample / 9000) % 7) ? 1.6f : 0.4f;
+                buffer.setSample (0, i, level * (random.nextFloat() * 2.0f - 1.0f));
+                buffer.setSample (1, i, level * (random.nextFloat() * 2.0f - 1.0f));
+            }
+
+            juce::AudioBuffer<float> expected (buffer);
+
+            for (int i = 0; i < block; ++i)
+                reference.process (*expected.getWritePointer (0, i), *expected.getWritePointer (1, i));
+
+            juce::dsp::AudioBlock<float> audio (buffer);
+            limiter.process (juce::dsp::ProcessContextReplacing<float> (audio));
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block; ++i)
+                    ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i))
+                        << "block size " << block << ", block " << b << ", sample " << i;
+        }
+    }
+}
+}

@@ -1,0 +1,91 @@
+// The EQ's stereo cascade against the framework's own IIR filters in a chain,
+// sample for sample.
+#include "engine/EqLaws.h"
+#include "engine/KsStereoBiquadCascade.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using Coefficients = juce::dsp::IIR::Coefficients<float>;
+using Duplicated = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, Coefficients>;
+
+struct FrameworkChain
+{
+    juce::dsp::ProcessorChain<Duplicated, Duplicated, Duplicated> chain;
+
+    FrameworkChain (const std::array<Coefficients::Ptr, 3>& sets, int channels, int block)
+    {
+        chain.get<0>().state = sets[0];
+        chain.get<1>().state = sets[1];
+        chain.get<2>().state = sets[2];
+        chain.prepare ({ 48000.0, (juce::uint32) block, (juce::uint32) channels });
+    }
+
+    void process (juce::AudioBuffer<float>& b, bool bypassed)
+    {
+        chain.setBypassed<0> (bypassed);
+        chain.setBypassed<1> (bypassed);
+        chain.setBypassed<2> (bypassed);
+        juce::dsp::AudioBlock<float> block (b);
+        chain.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+};
+
+TEST (StereoBiquadCascade, MatchesTheFrameworkFiltersBitForBit)
+{
+    struct Case { float lowHz, midHz, highHz, lowGain, midGain, highGain; int channels; };
+    const Case cases[] {
+        { 80.0f,   1000.0f, 8000.0f,  0.9f, 0.1f, 0.6f, 2 },
+        { 20.0f,   300.0f,  16000.0f, 0.0f, 1.0f, 0.0f, 2 },   // extreme cuts and boosts
+        { 400.0f,  6000.0f, 23000.0f, 0.7f, 0.3f, 1.0f, 2 },   // high band pulled below Nyquist
+        { 120.0f,  2500.0f, 9000.0f,  0.2f, 0.8f, 0.4f, 1 },   // mono
+    };
+
+    constexpr int block = 173;   // odd, so blocks end at every phase
+
+    for (const auto& c : cases)
+    {
+        const float hz[] { c.lowHz, c.midHz, c.highHz }, gains[] { c.lowGain, c.midGain, c.highGain };
+        std::array<Coefficients::Ptr, 3> sets;
+
+        for (int b = 0; b < 3; ++b)
+            sets[(size_t) b] = new Coefficients (EqLaws::bandCoefficients ((EqLaws::Band) b, 48000.0, hz[b],
+                                                                          EqLaws::gainFactor (gains[b])));
+
+        FrameworkChain reference (sets, c.channels, block);
+        KsStereoBiquadCascade cascade;
+        const std::array<const float*, 3> raw { sets[0]->getRawCoefficients(), sets[1]->getRawCoefficients(),
+                                                sets[2]->getRawCoefficients() };
+
+        juce::AudioBuffer<float> a (c.channels, block), b (c.channels, block);
+        juce::Random random (3);
+
+        // Noise, then a bypassed stretch (state keeps running), then silence
+        // long enough for the states to be snapped to zero.
+        for (int n = 0; n < 300; ++n)
+        {
+            const auto bypassed = n >= 100 && n < 140;
+            const auto level = n < 200 ? 0.5f : 0.0f;
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < block; ++i)
+                    a.setSample (ch, i, level * (random.nextFloat() * 2.0f - 1.0f));
+
+            b.makeCopyOf (a);
+            reference.process (a, bypassed);
+            cascade.process (b.getWritePointer (0), c.channels > 1 ? b.getWritePointer (1) : nullptr,
+                             (size_t) block, raw, bypassed);
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < block; ++i)
+                    ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i))
+                        << "block " << n << " channel " << ch << " sample " << i << " low " << c.lowHz;
+        }
+
+        for (int k = 0; k < 3; ++k)
+            for (int ch = 0; ch < c.channels; ++ch)
+                EXPECT_EQ (cascade.getState (k, ch, 0), 0.0f) << "silence snaps the state to zero";
+    }
+}
+}

@@ -215,9 +215,11 @@ void ZentavoAudioProcessorEditor::pasteHandled()
     startTimer (presetLoadGuardTimer, loadGuardMs);
 }
 
-// The order toolbar's reset arrives with the order panel; until then the
-// order stays as it is.
-void ZentavoAudioProcessorEditor::resetProcessOrder() {}
+void ZentavoAudioProcessorEditor::resetProcessOrder()
+{
+    if (mainPanel != nullptr)
+        mainPanel->getOrderPanel().resetOrder();
+}
 
 void ZentavoAudioProcessorEditor::showAboutWindow()
 {

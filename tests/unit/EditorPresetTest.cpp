@@ -186,6 +186,9 @@ TEST_F (EditorPresets, PasteArmsTheGuardTimerWithoutTheBusyFlag)
     EXPECT_TRUE (processor.statePending);
     applyQueued();
 
+    editor->getMainPanel()->getOrderPanel().writeOrder ("TB:6 5 4 3 2 1");
+    EXPECT_EQ (processor.processOrder.text, "TB:6 5 4 3 2 1");
     editor->handleMainMenuCommand (KsMainMenuHandler::cmdInitialise);
     EXPECT_EQ (processor.presetNameValue.toString(), "init*");
+    EXPECT_EQ (processor.processOrder.text, "TB:1 2 3 4 5 6");
 }

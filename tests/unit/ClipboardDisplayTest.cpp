@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ZentavoAudioProcessor.h"
-#include "editor/ZentavoAudioProcessorEditor.h"
+#include "editor/KsMainMenuHandler.h"
 
 #include <cstdlib>
 
@@ -14,8 +14,10 @@ TEST (ClipboardDisplay, CopyThenPasteRoundTripsTheState)
 
     constexpr int ampVolRow = 43;
     ZentavoAudioProcessor processor;
-    std::unique_ptr<ZentavoAudioProcessorEditor> editor (
-        static_cast<ZentavoAudioProcessorEditor*> (processor.createEditor()));
+    juce::Component owner;
+
+    // The menu handler with the desktop's own services, as the editor holds it.
+    auto editor = std::make_unique<KsMainMenuHandler> (processor, owner);
 
     processor.setParameterByIndex (ampVolRow, 0.25f);
     editor->handleMainMenuCommand (KsMainMenuHandler::cmdCopyPreset);

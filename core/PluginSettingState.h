@@ -89,6 +89,9 @@ public:
 
     bool openGlOn = false;
     juce::String lastPresetPath;
+    // Set after a drop or paste brought in a sound from elsewhere: the next
+    // Save asks for a name rather than overwrite lastPresetPath's archive.
+    bool saveNeedsNewName = false;
     juce::String presetFilePath;
     juce::Value presetNameValue;
     juce::Value presetFolderValue;

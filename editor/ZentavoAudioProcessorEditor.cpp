@@ -6,7 +6,7 @@ ZentavoAudioProcessorEditor::ZentavoAudioProcessorEditor (ZentavoAudioProcessor&
                                                           KsMeter& meter2, const juce::Value& levelValue,
                                                           ProcessOrder& processOrder, juce::Value& loadingValue,
                                                           juce::Value& refreshValue)
-    : juce::AudioProcessorEditor (p), zentavoProcessor (p)
+    : juce::AudioProcessorEditor (p), KsMainMenuHandler (p, *this), zentavoProcessor (p)
 {
     auto& base = look.get();
     base.setColour (juce::TextButton::buttonColourId, juce::Colour (0x00000000));
@@ -193,13 +193,32 @@ void ZentavoAudioProcessorEditor::randomiseGroup (const juce::String& groupName,
 
 bool ZentavoAudioProcessorEditor::loadPresetGuarded (int itemId)
 {
+    if (! beginGuardedPresetLoad())
+        return false;
+
+    loadPresetByIndex (itemId);
+    return true;
+}
+
+bool ZentavoAudioProcessorEditor::beginGuardedPresetLoad()
+{
     if (presetLoadBusy || zentavoProcessor.statePending.load())
         return false;
 
     presetLoadBusy = true;
-    loadPresetByIndex (itemId);
     startTimer (presetLoadGuardTimer, loadGuardMs);
     return true;
+}
+
+void ZentavoAudioProcessorEditor::pasteHandled()
+{
+    startTimer (presetLoadGuardTimer, loadGuardMs);
+}
+
+void ZentavoAudioProcessorEditor::resetProcessOrder()
+{
+    if (mainPanel != nullptr)
+        mainPanel->getOrderPanel().resetOrder();
 }
 
 void ZentavoAudioProcessorEditor::showAboutWindow()
@@ -211,12 +230,7 @@ void ZentavoAudioProcessorEditor::showAboutWindow()
     aboutWindow->setBounds (getLocalBounds());
 }
 
-//==============================================================================
-// Menu commands and preset files: filled in by the preset code.
-void ZentavoAudioProcessorEditor::handleMainMenuCommand (int) {}
-juce::PopupMenu ZentavoAudioProcessorEditor::createMainMenu() { return {}; }
-void ZentavoAudioProcessorEditor::savePreset (bool) {}
-void ZentavoAudioProcessorEditor::loadPresetFile (const juce::File&) {}
-void ZentavoAudioProcessorEditor::loadPresetByIndex (int) {}
-void ZentavoAudioProcessorEditor::stepPreset (bool) {}
-void ZentavoAudioProcessorEditor::showPresetListMenu (juce::Component*) {}
+juce::PopupMenu ZentavoAudioProcessorEditor::createMainMenu()
+{
+    return buildMainMenu (zentavoProcessor.getResizeRightCorner());
+}

@@ -5,6 +5,7 @@
 #include "core/GuiPalette.h"
 #include "core/KsMeter.h"
 #include "core/ProcessOrder.h"
+#include "editor/KsMainMenuHandler.h"
 #include "editor/KsMessageWindow.h"
 #include "editor/Zentavo_MainPanel.h"
 #include "lookandfeel/KsDefaultLookHolder.h"
@@ -18,6 +19,7 @@ class ZentavoAudioProcessor;
 // preset archives and is the target of every menu command.
 class ZentavoAudioProcessorEditor : public juce::AudioProcessorEditor,
                                     public juce::MultiTimer,
+                                    public KsMainMenuHandler,
                                     public juce::FileDragAndDropTarget,
                                     public juce::Value::Listener
 {
@@ -64,7 +66,7 @@ public:
 
     void valueChanged (juce::Value&) override {}
 
-    void setCornerResizerEnabled (bool enabled);
+    void setCornerResizerEnabled (bool enabled) override;
 
     // The randomiser rows' entry point: randomises (or resets) one group.
     void randomiseGroup (const juce::String& groupName, bool reset);
@@ -80,19 +82,23 @@ public:
     KsMessageWindow* getAboutWindow() const noexcept { return aboutWindow.get(); }
 
     //==========================================================================
-    // Menu commands and preset files.
-    void handleMainMenuCommand (int commandId);
+    // Menu commands and preset files: handleMainMenuCommand, savePreset,
+    // loadPresetFile, loadPresetByIndex, stepPreset and showPresetListMenu
+    // come with the menu handler base.
     juce::PopupMenu createMainMenu();
-    void savePreset (bool saveAs);
-    void loadPresetFile (const juce::File& file);
-    void loadPresetByIndex (int itemId);
-    void stepPreset (bool next);
-    void showPresetListMenu (juce::Component* target);
 
     //==========================================================================
     ZentavoAudioProcessor& getZentavoProcessor() noexcept { return zentavoProcessor; }
     Zentavo_MainPanel* getMainPanel() noexcept { return mainPanel.get(); }
     juce::Rectangle<int> getMainPanelBounds() const noexcept { return mainPanelBounds; }
+
+protected:
+    // What the menu handler asks of the editor.
+    bool beginGuardedPresetLoad() override;
+    void pasteHandled() override;
+    bool hasMainPanel() const override { return mainPanel != nullptr; }
+    void resetProcessOrder() override;
+    void showAbout() override { showAboutWindow(); }
 
 private:
     // Sets the in/out panel's master-lock button to the processor's lock,

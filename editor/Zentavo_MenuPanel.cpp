@@ -1,5 +1,7 @@
 #include "editor/Zentavo_MenuPanel.h"
 
+#include "editor/KsOverWritePresetWndw.h"
+
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/ZentavoAudioProcessorEditor.h"
 
@@ -218,7 +220,9 @@ void Zentavo_MenuPanel::showMainMenu()
         return;
     }
 
-    menu.showMenuAsync (options, [safeEditor, safeButton] (int result)
+    // Through the editor's dialog service, which stands in for the desktop
+    // where there is none.
+    editor->getServices().dialogs->showMenu (menu, options, [safeEditor, safeButton] (int result)
     {
         if (result > 0 && safeEditor != nullptr)
             safeEditor->handleMainMenuCommand (result);
@@ -273,6 +277,7 @@ void Zentavo_MenuPanel::paint (juce::Graphics& g)
     g.fillPath (separator);
 }
 
-//==============================================================================
-// Filled in by the preset code.
-void Zentavo_MenuPanel::showOverwriteCallOut() {}
+void Zentavo_MenuPanel::showOverwriteCallOut()
+{
+    KsOverWritePresetWndw::launch (*this, saveButton.getBounds());
+}

@@ -1,6 +1,7 @@
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/ZentavoAudioProcessorEditor.h"
 #include "LookTestSupport.h"
+#include "PresetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -236,9 +237,16 @@ TEST (MenuBar, MainMenuOpensUnderTheMenuButtonScaledToTheEditor)
     EXPECT_EQ (options.getMinimumWidth(), 380);
     EXPECT_EQ (options.getStandardItemHeight(), 45);
 
-    // An empty menu is dismissed at once; the button is back to normal after.
+    // The main menu goes out with these options; the button is back to normal
+    // once it is dismissed.
+    PresetTest::FakeChooser* chooser = nullptr;
+    PresetTest::FakeClipboard* clipboard = nullptr;
+    PresetTest::FakeLauncher* launcher = nullptr;
+    PresetTest::FakeDialogs* dialogs = nullptr;
+    editor->setServices (PresetTest::makeFakes (chooser, clipboard, launcher, dialogs));
     button.setState (juce::Button::buttonDown);
     button.onClick();
+    EXPECT_EQ (dialogs->menusShown, juce::StringArray ("12|380|45|16"));
     EXPECT_EQ (button.getState(), juce::Button::buttonNormal);
 }
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+// Preset files: a ".zip" archive named after the preset holding one entry
+// "<name>.kspreset" with the state XML. Everything here works on files and
+// text only, so it can be checked without an editor.
+namespace KsPresetArchive
+{
+    // Largest preset text accepted from an archive entry or the clipboard. A
+    // real state is a few tens of KiB; the size an archive claims for an entry
+    // is not trusted, the bytes actually inflated are counted.
+    constexpr juce::int64 maxPresetBytes = 4 * 1024 * 1024;
+
+    // Where a save goes and what the preset is then called.
+    struct SaveTarget
+    {
+        juce::File archive;       // "<folder>/<name>.zip"
+        juce::String entryName;   // "<name>.kspreset" (the chosen spelling of the extension is kept)
+        juce::String presetName;  // "<name>"
+    };
+
+    // A file picked in the save chooser: "x.zip", "x.kspreset" and "x" all
+    // give the archive "x.zip"; "a.b" gives "a.b.zip" with the entry "a.b.kspreset".
+    SaveTarget targetForChosenFile (const juce::File& chosen);
+
+    // Saving over the current preset path.
+    SaveTarget targetForCurrentPath (const juce::File& currentPreset);
+
+    // Builds the archive in memory, writes it to a temporary file beside the
+    // target and only then replaces the target in one step, so a failure at any
+    // point leaves an existing archive as it was. Creates missing parent folders.
+    juce::Result writeArchive (const SaveTarget& target, const juce::XmlElement& state);
+
+    // The archive bytes writeArchive puts on disk.
+    juce::MemoryBlock buildArchive (const juce::String& entryName, const juce::String& xmlText,
+                                    juce::Time entryTime);
+
+    // The first entry of an archive parsed as XML; null when the file is not an
+    // archive, has no entry, the entry is larger than maxPresetBytes or holds
+    // no well-formed XML. Nothing is extracted to disk.
+    std::unique_ptr<juce::XmlElement> readArchive (const juce::File& archive);
+
+    // Text (from the clipboard) parsed as XML, with the same size bound.
+    std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text);
+
+    // The state on one line without a declaration, as the clipboard carries it.
+    juce::String stateToText (const juce::XmlElement& state);
+
+    // The state XML as written into an archive entry.
+    juce::String stateToDocument (const juce::XmlElement& state);
+
+    // A path from the settings or the state as a file; a path that is not
+    // absolute (a hand-edited settings file) names no file.
+    juce::File fileFromPath (const juce::String& path);
+
+    // Temporary files of a save start with a dot and never end in ".zip", so a
+    // leftover from a crash never shows in the preset menu.
+    bool isTemporaryName (const juce::String& fileName);
+}

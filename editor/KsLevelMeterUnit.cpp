@@ -6,8 +6,10 @@
 namespace
 {
     // Which units show a pair of meters, oldest first; the last one polls them.
-    // Touched only with the message manager held (the message thread, or a
-    // host thread that locked it to create or delete an editor).
+    // Touched only where editors are created and deleted: the host's UI thread.
+    // A VST3 module on Linux counts that thread as its message thread only
+    // while a view is attached to the host's window, and builds the editor
+    // before that and deletes it after, so no message-thread check is made here.
     std::map<const KsMeter*, std::vector<KsLevelMeterUnit*>>& meterHosts()
     {
         static std::map<const KsMeter*, std::vector<KsLevelMeterUnit*>> hosts;
@@ -22,8 +24,6 @@ namespace
 KsLevelMeterUnit::KsLevelMeterUnit (KsMeter& left, KsMeter& right)
     : leftMeter (&left), rightMeter (&right)
 {
-    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-
     meterThread = std::make_unique<juce::TimeSliceThread> ("Meter Thread");
 
     auto& hosts = meterHosts()[leftMeter];
@@ -45,8 +45,6 @@ KsLevelMeterUnit::KsLevelMeterUnit (KsMeter& left, KsMeter& right)
 
 KsLevelMeterUnit::~KsLevelMeterUnit()
 {
-    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-
     meterThread->stopThread (stopTimeoutMs);
 
     const bool wasHosting = hosting;

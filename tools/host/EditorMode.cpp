@@ -1,7 +1,11 @@
 #include "tools/host/EditorMode.h"
 
+#include <juce_gui_extra/juce_gui_extra.h>
+
 #include <X11/Xlib.h>
 
+#include <atomic>
+#include <memory>
 #include <ostream>
 
 namespace zentavo::host
@@ -11,6 +15,40 @@ namespace
     void pump (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    // Runs the message loop until every message posted before this call has
+    // been delivered (the queue is first-in first-out, so a marker posted now
+    // runs after them). A fixed settle time is not enough: under load a
+    // message posted near its end is still queued when the next step starts.
+    bool flushPendingMessages()
+    {
+        auto delivered = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([delivered] { delivered->store (true); });
+
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        while (! delivered->load() && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        return delivered->load();
+    }
+
+    // The framework's X11 embedding (used for a hosted VST3 view) answers the
+    // embedded window's configure events with an asynchronous call that holds
+    // a bare pointer to the embedding component, and nothing cancels it when
+    // that component is deleted. Taking the plug-in's window out first stops
+    // new calls; the caller then drains the ones already queued, so none can
+    // outlive the component. The framework's own teardown does the same
+    // removal, only without draining in between.
+    void detachEmbeddedWindows (juce::Component& component)
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        if (auto* embedded = dynamic_cast<juce::XEmbedComponent*> (&component))
+            embedded->removeClient();
+       #endif
+
+        for (auto* child : component.getChildren())
+            detachEmbeddedWindows (*child);
     }
 } // namespace
 
@@ -104,13 +142,22 @@ int runEditorCycles (juce::AudioPluginInstance& plugin, const EditorCycleOptions
         log << "cycle " << cycle << ": opened " << opened.getWidth() << "x" << opened.getHeight() << ", resized "
             << resized.getWidth() << "x" << resized.getHeight() << "\n";
 
-        // The framework's X11 embedding answers a window's configure events
-        // with asynchronous calls into the embedding component: let them run
-        // before that component goes.
+        // Close as a careful host does: detach the embedded view, let every
+        // queued call into the editor run, and only then delete the window,
+        // the editor, and (in the caller) the instance, never inside a callback.
+        detachEmbeddedWindows (*editor);
+        bool drained = flushPendingMessages();
         window.reset();
-        pump (options.settleMs);
+        drained = flushPendingMessages() && drained;
         editor.reset();
+        drained = flushPendingMessages() && drained;
         pump (options.settleMs);
+
+        if (! drained)
+        {
+            log << "error: cycle " << cycle << " left messages undelivered on close\n";
+            ++failures;
+        }
     }
 
     log << "editor cycles: " << options.cycles << ", failures: " << failures << "\n";

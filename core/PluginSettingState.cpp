@@ -1,4 +1,5 @@
 #include "core/PluginSettingState.h"
+#include "core/StateChunk.h"
 #include "core/SettingsFileLock.h"
 #include "core/SettingsFileWriter.h"
 
@@ -173,7 +174,9 @@ void PluginSettingState::loadSettings()
     const auto width = file.getIntValue (keyWidth, defaultWindowSize.width);
     const auto height = file.getIntValue (keyHeight, defaultWindowSize.height);
 
-    scaleFactor = sanitiseScaleFactor (file.getDoubleValue (keyScale, 1.0));
+    // The file is outside input: its number is read without the framework's
+    // reader, whose exponent overflows on a long digit run.
+    scaleFactor = sanitiseScaleFactor (StateChunk::readNumber (file.getValue (keyScale, "1.0")));
     resizeRightCorner = file.getBoolValue (keyResizeCorner, true);
 
     setWindowSize (width, height);

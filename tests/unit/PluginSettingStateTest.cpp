@@ -115,6 +115,8 @@ TEST_F (SettingsFileTest, ScaleFactorIsClampedAndNonFiniteGetsDefault)
 {
     const std::pair<const char*, float> cases[] = {
         { "0.1", 0.4f }, { "12", 8.0f }, { "2.5", 2.5f }, { "nan", 1.0f }, { "inf", 1.0f }, { "-inf", 1.0f }, { "junk", 0.4f },
+        // Exponents too long for an int: infinite (default) or zero (smallest).
+        { "1e99999999999", 1.0f }, { "1e-99999999999", 0.4f }, { "0e400", 0.4f },
     };
 
     for (auto& [text, expected] : cases)

@@ -51,20 +51,11 @@ protected:
         void jumpTo (int channel, float value) noexcept { low1[channel] = low2[channel] = value; }
         void process (float* samples, int channel, int numSamples) noexcept;
 
-        // True once both stages rest exactly on the value: the glide then
-        // has nothing left to do.
-        bool isAt (int channel, float value) const noexcept
-        {
-            return low1[channel] == (double) value && low2[channel] == (double) value;
-        }
-
-        // Both stages now round to the target, and approach it monotonically,
-        // so every later output is the target itself: rest them on it.
-        void settleIfArrived (int channel, float target) noexcept
-        {
-            if ((float) low1[channel] == target && (float) low2[channel] == target)
-                low1[channel] = low2[channel] = (double) target;
-        }
+        // Fills `samples` with the glide towards `target`. Once both stages
+        // round to the target they approach it monotonically, so every later
+        // output is the target itself: they are rested on it and the
+        // per-sample recursion is skipped from then on, with the same output.
+        void glideTo (float* samples, int channel, float target, int numSamples) noexcept;
 
         double sampleRate = 44100.0;
         double baseFrequency = 1.0;

@@ -281,21 +281,9 @@ void Zentavo_SimpleDelayEngine::fillDelayTimeBuffers (int numSamples)
     auto* left = timeBuffers.getChannelPointer (0);
     auto* right = timeBuffers.getChannelPointer (1);
 
-    juce::FloatVectorOperations::fill (left, leftTarget, numSamples);
-    juce::FloatVectorOperations::fill (right, rightTarget, numSamples);
     offsetActive = leftTarget != rightTarget;
-
-    const float targets[] { leftTarget, rightTarget };
-    float* buffers[] { left, right };
-
-    for (int c = 0; c < 2; ++c)
-    {
-        if (timeSmoother.isAt (c, targets[c]))
-            continue;
-
-        timeSmoother.process (buffers[c], c, numSamples);
-        timeSmoother.settleIfArrived (c, targets[c]);
-    }
+    timeSmoother.glideTo (left, 0, leftTarget, numSamples);
+    timeSmoother.glideTo (right, 1, rightTarget, numSamples);
 }
 
 inline float Zentavo_SimpleDelayEngine::readLine (int channel, float time, float sampleRate) noexcept

@@ -28,13 +28,9 @@ Ks3BandEQ_Panel::Ks3BandEQ_Panel()
     {
         addAndMakeVisible (knob);
         knob.fxKnob.setName (name);
-        knob.setKnobColour (c10);
+        knob.setSectionColours (c10, palette->getColour (20), palette->getColour (25));
         knob.fxKnob.setColour (juce::Slider::textBoxTextColourId,
                                KsColourMath::towardsWhite (palette->getColour (1), 0.8f));
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, palette->getColour (20));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (palette->getColour (25));
     };
 
     for (int b = 0; b < numBands; ++b)

@@ -28,12 +28,8 @@ KsDucker_Panel::KsDucker_Panel()
     {
         auto& knob = knobs[i];
         addAndMakeVisible (knob);
-        knob.setKnobColour (c15);
+        knob.setSectionColours (c15, palette->getColour (20), palette->getColour (25));
         knob.fxKnob.setName (knobNames[i]);
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, palette->getColour (20));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (palette->getColour (25));
     }
 
     for (int i = 0; i < numKnobs; ++i)

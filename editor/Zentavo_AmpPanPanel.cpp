@@ -22,12 +22,8 @@ Zentavo_AmpPanPanel::Zentavo_AmpPanPanel()
     {
         auto& knob = knobs[i];
         addAndMakeVisible (knob);
-        knob.setKnobColour (c7);
+        knob.setSectionColours (c7, palette->getColour (20), palette->getColour (25));
         knob.fxKnob.setName (knobNames[i]);
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, palette->getColour (20));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (palette->getColour (25));
     }
 
     for (int i = 0; i < numKnobs; ++i)

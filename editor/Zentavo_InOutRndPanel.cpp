@@ -42,11 +42,7 @@ Zentavo_InOutRndPanel::Zentavo_InOutRndPanel (KsMeter& meter1, KsMeter& meter2, 
         addAndMakeVisible (knob);
         knob.fxKnob.setColour (juce::Slider::thumbColourId, juce::Colour (0xffc1c1b1));
         knob.fxKnob.setColour (juce::Slider::textBoxTextColourId, c3.brighter (0.2f));
-        knob.setKnobColour (c6);
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, palette->getColour (22));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (c6.darker (0.5f));
+        knob.setSectionColours (c6, palette->getColour (22), c6.darker (0.5f));
 
         knob.fxKnob.setName (names[i]);
         knob.layoutMode = KsModulatableKnob::horizontalLayout;

@@ -53,6 +53,15 @@ void KsModulatableKnob::setKnobColour (juce::Colour colour)
     repaint();
 }
 
+void KsModulatableKnob::setSectionColours (juce::Colour body, juce::Colour outline, juce::Colour slotOutline)
+{
+    setKnobColour (body);
+    fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, outline);
+
+    for (auto& slot : modKnobs)
+        slot.setOutlineColour (slotOutline);
+}
+
 void KsModulatableKnob::enablementChanged()
 {
     for (auto& slot : modKnobs)

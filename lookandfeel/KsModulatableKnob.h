@@ -23,6 +23,10 @@ public:
 
     void setKnobColour (juce::Colour colour);
 
+    // The colours a section panel gives its knob: the body (knob colour), the
+    // main knob's outline and the outlines of the two modulation slots.
+    void setSectionColours (juce::Colour body, juce::Colour outline, juce::Colour slotOutline);
+
     void enablementChanged() override;
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -145,18 +145,22 @@ void KsLimiter::processChunk (const juce::dsp::AudioBlock<float>& block, bool by
     auto* in0 = block.getChannelPointer (0);
     auto* in1 = numChannels == 2 ? block.getChannelPointer (1) : nullptr;
 
-    if (in1 != nullptr)
-        for (size_t i = 0; i < n; ++i)
-            detector[i] = juce::jmax (std::abs (in0[i]), std::abs (in1[i]));
-    else
-        for (size_t i = 0; i < n; ++i)
-            detector[i] = std::abs (in0[i]);
-
-    const auto ceiling = ceilingGain;
     auto loudest = 0.0f;
 
-    for (size_t i = 0; i < n; ++i)
-        loudest = juce::jmax (loudest, detector[i]);
+    if (in1 != nullptr)
+        for (size_t i = 0; i < n; ++i)
+        {
+            detector[i] = juce::jmax (std::abs (in0[i]), std::abs (in1[i]));
+            loudest = juce::jmax (loudest, detector[i]);
+        }
+    else
+        for (size_t i = 0; i < n; ++i)
+        {
+            detector[i] = std::abs (in0[i]);
+            loudest = juce::jmax (loudest, detector[i]);
+        }
+
+    const auto ceiling = ceilingGain;
 
     // At rest on the ceiling with nothing above it in this chunk, the detector
     // only marks time: every gain is 1.

@@ -211,6 +211,40 @@ TEST_F (EqTest, OffAtRestPassesBitExact)
             ASSERT_EQ (b.getSample (ch, i), original.getSample (ch, i));
 }
 
+TEST_F (EqTest, FlatBandsLeaveTheFiltersIdle)
+{
+    // At these rates the middle frequencies give exactly flat coefficients at
+    // 0 dB, so a flat band at rest has no filter work; a band away from 0 dB,
+    // or still ringing out, keeps its filter running.
+    struct Case { double rate; float on; float midGain; unsigned active; };
+    const Case cases[] {
+        { 44100.0, 0.0f, 0.5f, 0b000 },   // the defaults
+        { 48000.0, 0.0f, 0.5f, 0b000 },
+        { 88200.0, 0.0f, 0.5f, 0b000 },
+        { 96000.0, 0.0f, 0.5f, 0b000 },
+        { 48000.0, 1.0f, 0.5f, 0b000 },
+        { 48000.0, 1.0f, 0.8f, 0b010 },
+        { 48000.0, 0.0f, 0.8f, 0b010 },   // off, but kept warm for the switch-on
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " on " << c.on << " mid " << c.midGain);
+        params.init();
+        set ("eq_onoff", c.on);
+        set ("eq_mid_gain", c.midGain);
+        prepare (c.rate);
+        settle();
+
+        auto b = noise (4096, 2);
+        runLong (b);
+
+        const std::array<const float*, 3> sets { eq.getBandCoefficientStorage (0), eq.getBandCoefficientStorage (1),
+                                                 eq.getBandCoefficientStorage (2) };
+        EXPECT_EQ (eq.getCascade().getActiveSections (sets), c.active);
+    }
+}
+
 TEST_F (EqTest, StartsWithoutAGap)
 {
     // A fresh EQ starts switched off: its first blocks must already carry the

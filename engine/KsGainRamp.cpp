@@ -34,13 +34,17 @@ void apply (Smoother& smoother, const juce::dsp::AudioBlock<float>& block) noexc
         return;
     }
 
+    auto ramp = smoother;
+
     for (size_t i = 0; i < numSamples; ++i)
     {
-        const auto gain = smoother.getNextValue();
+        const auto gain = ramp.getNextValue();
 
         for (size_t ch = 0; ch < numChannels; ++ch)
             block.getChannelPointer (ch)[i] *= gain;
     }
+
+    smoother = ramp;
 }
 
 void applyPair (Smoother& left, Smoother& right, const juce::dsp::AudioBlock<float>& block) noexcept
@@ -57,10 +61,52 @@ void applyPair (Smoother& left, Smoother& right, const juce::dsp::AudioBlock<flo
         return;
     }
 
+    auto leftRamp = left;
+    auto rightRamp = right;
+
     for (size_t i = 0; i < numSamples; ++i)
     {
-        l[i] *= left.getNextValue();
-        r[i] *= right.getNextValue();
+        l[i] *= leftRamp.getNextValue();
+        r[i] *= rightRamp.getNextValue();
     }
+
+    left = leftRamp;
+    right = rightRamp;
+}
+
+void applyThenPair (Smoother& gain, Smoother& left, Smoother& right, const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    jassert (block.getNumChannels() == 2);
+
+    if (! gain.isSmoothing() && ! left.isSmoothing() && ! right.isSmoothing())
+    {
+        // At rest: the vector multiplies of the separate passes, which skip a
+        // gain of exactly 1.
+        apply (gain, block);
+        applyPair (left, right, block);
+        return;
+    }
+
+    // Something ramps, so every sample takes at least one real multiply; a
+    // further multiply by a resting 1 then changes no bit (flushed denormals
+    // stay flushed), and a resting smoother steps to its own value, so one
+    // loop serves every case.
+    const auto numSamples = block.getNumSamples();
+    auto* l = block.getChannelPointer (0);
+    auto* r = block.getChannelPointer (1);
+    auto g = gain;
+    auto gl = left;
+    auto gr = right;
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        const auto v = g.getNextValue();
+        l[i] = (l[i] * v) * gl.getNextValue();
+        r[i] = (r[i] * v) * gr.getNextValue();
+    }
+
+    gain = g;
+    left = gl;
+    right = gr;
 }
 }

@@ -125,14 +125,24 @@ namespace
         return bypassed ? dry : x;
     }
 
+    using State = std::array<std::array<float, 2>, KsStereoBiquadCascade::numSections>;
+    using CoefficientSets = std::array<const float*, KsStereoBiquadCascade::numSections>;
+
     template <unsigned active, bool bypassed>
-    void runStereo (float* left, float* right, size_t numSamples,
-                    StereoSection (&sections)[KsStereoBiquadCascade::numSections]) noexcept
+    void runStereo (float* left, float* right, size_t numSamples, const CoefficientSets& coefficients,
+                    State& s1, State& s2) noexcept
     {
-        // Working on a local copy lets the compiler keep coefficients and
+        // Built here, in locals, so that the compiler keeps coefficients and
         // states in registers across the loop.
         StereoSection s[KsStereoBiquadCascade::numSections];
-        std::copy (std::begin (sections), std::end (sections), std::begin (s));
+
+        for (size_t k = 0; k < (size_t) KsStereoBiquadCascade::numSections; ++k)
+        {
+            const auto* c = coefficients[k];
+            s[k] = { _mm_set1_ps (c[0]), _mm_set1_ps (c[1]), _mm_set1_ps (c[2]), _mm_set1_ps (c[3]), _mm_set1_ps (c[4]),
+                     _mm_setr_ps (s1[k][0], s1[k][1], 0.0f, 0.0f),
+                     _mm_setr_ps (s2[k][0], s2[k][1], 0.0f, 0.0f) };
+        }
 
         for (size_t i = 0; i < numSamples; ++i)
         {
@@ -146,10 +156,27 @@ namespace
             }
         }
 
-        std::copy (std::begin (s), std::end (s), std::begin (sections));
+        // A left-out section's state is zero and stays so.
+        for (size_t k = 0; k < (size_t) KsStereoBiquadCascade::numSections; ++k)
+        {
+            if ((active & (1u << k)) == 0)
+                continue;
+
+            alignas (16) float a[4], b[4];
+            _mm_store_ps (a, s[k].lv1);
+            _mm_store_ps (b, s[k].lv2);
+
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                snapToZero (a[ch]);
+                snapToZero (b[ch]);
+                s1[k][ch] = a[ch];
+                s2[k][ch] = b[ch];
+            }
+        }
     }
 
-    using StereoRunner = void (*) (float*, float*, size_t, StereoSection (&)[KsStereoBiquadCascade::numSections]);
+    using StereoRunner = void (*) (float*, float*, size_t, const CoefficientSets&, State&, State&) noexcept;
 
     // One runner per set of active sections (bits 0-2) and bypass (bit 3).
     template <size_t... m>
@@ -194,35 +221,7 @@ void KsStereoBiquadCascade::process (float* left, float* right, size_t numSample
     }
 
 #if KS_CASCADE_SSE
-    StereoSection sections[numSections];
-
-    for (size_t k = 0; k < (size_t) numSections; ++k)
-    {
-        const auto* c = coefficients[k];
-        sections[k] = { _mm_set1_ps (c[0]), _mm_set1_ps (c[1]), _mm_set1_ps (c[2]), _mm_set1_ps (c[3]), _mm_set1_ps (c[4]),
-                        _mm_setr_ps (s1[k][0], s1[k][1], 0.0f, 0.0f),
-                        _mm_setr_ps (s2[k][0], s2[k][1], 0.0f, 0.0f) };
-    }
-
-    stereoRunners[active | (bypassed ? 8u : 0u)] (left, right, numSamples, sections);
-
-    for (size_t k = 0; k < (size_t) numSections; ++k)
-    {
-        if ((active & (1u << k)) == 0)
-            continue;
-
-        alignas (16) float a[4], b[4];
-        _mm_store_ps (a, sections[k].lv1);
-        _mm_store_ps (b, sections[k].lv2);
-
-        for (size_t ch = 0; ch < 2; ++ch)
-        {
-            snapToZero (a[ch]);
-            snapToZero (b[ch]);
-            s1[k][ch] = a[ch];
-            s2[k][ch] = b[ch];
-        }
-    }
+    stereoRunners[active | (bypassed ? 8u : 0u)] (left, right, numSamples, coefficients, s1, s2);
 #else
     processMono (left, numSamples, coefficients, bypassed, active);
     // The mono path keeps its state in slot 0; run the right channel through

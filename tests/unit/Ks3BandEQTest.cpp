@@ -347,6 +347,46 @@ TEST_F (EqTest, CoefficientsGlideOverSeventeenBlocks)
     EXPECT_EQ (eq.getBandCoefficients (1), previous);
 }
 
+TEST_F (EqTest, SettledCoefficientsAreTheFrameworkSetsBitForBit)
+{
+    // Whatever shortcuts the rebuild takes, a band at rest holds exactly what
+    // the framework's coefficient set makes of the band's formula.
+    struct Case { double rate; float freq; float gain; };
+    const Case cases[] {
+        { 44100.0, 0.0f, 0.0f }, { 44100.0, 1.0f, 1.0f }, { 48000.0, 0.37f, 0.81f }, { 48000.0, 0.5f, 0.5f },
+        { 48000.0, 0.93f, 0.12f }, { 96000.0, 0.05f, 0.66f }, { 32000.0, 1.0f, 0.9f }, { 8000.0, 0.7f, 0.3f },
+    };
+    const char* const freqIds[] { "eq_low_freq", "eq_mid_freq", "eq_high_freq" };
+    const char* const gainIds[] { "eq_low_gain", "eq_mid_gain", "eq_high_gain" };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, freq " << c.freq << ", gain " << c.gain);
+        prepare (c.rate);
+        set ("eq_onoff", 1.0f);
+
+        for (int b = 0; b < 3; ++b)
+        {
+            set (freqIds[b], c.freq);
+            set (gainIds[b], c.gain);
+        }
+
+        settle();
+
+        for (int b = 0; b < 3; ++b)
+        {
+            const auto band = (EqLaws::Band) b;
+            const auto hz = EqLaws::bandFrequency (c.freq, EqLaws::bandRange (band, eq.getHighBandTop()));
+            const juce::dsp::IIR::Coefficients<float> expected (EqLaws::bandCoefficients (band, c.rate, hz,
+                                                                                          EqLaws::gainFactor (c.gain)));
+            const auto actual = eq.getBandCoefficients (b);
+
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ (actual[(size_t) i], expected.getRawCoefficients()[i]) << "band " << b << " coefficient " << i;
+        }
+    }
+}
+
 TEST_F (EqTest, CoefficientUpdatesReuseTheirStorage)
 {
     // The audio thread rebuilds coefficients in place: the storage the

@@ -13,6 +13,19 @@ static void multiplyBy (float* data, size_t numSamples, float gain) noexcept
         juce::FloatVectorOperations::multiply (data, gain, (int) numSamples);
 }
 
+// (x * first) * second, leaving out a factor of exactly 1.
+static void multiplyTwice (float* data, size_t numSamples, float first, float second) noexcept
+{
+    if (first == 1.0f || second == 1.0f)
+    {
+        multiplyBy (data, numSamples, first == 1.0f ? second : first);
+        return;
+    }
+
+    for (size_t i = 0; i < numSamples; ++i)
+        data[i] = (data[i] * first) * second;
+}
+
 void apply (Smoother& smoother, const juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numChannels = block.getNumChannels();
@@ -80,10 +93,12 @@ void applyThenPair (Smoother& gain, Smoother& left, Smoother& right, const juce:
 
     if (! gain.isSmoothing() && ! left.isSmoothing() && ! right.isSmoothing())
     {
-        // At rest: the vector multiplies of the separate passes, which skip a
-        // gain of exactly 1.
-        apply (gain, block);
-        applyPair (left, right, block);
+        // At rest: the separate passes' multiplies, which skip a gain of
+        // exactly 1, both in one pass over each channel.
+        const auto numSamples = block.getNumSamples();
+        const auto g = gain.getCurrentValue();
+        multiplyTwice (block.getChannelPointer (0), numSamples, g, left.getCurrentValue());
+        multiplyTwice (block.getChannelPointer (1), numSamples, g, right.getCurrentValue());
         return;
     }
 

@@ -194,7 +194,7 @@ TEST (KsGainRamp, OnePassMatchesTheVolumeThenThePanPass)
         { { 1.0f, 1.0f },  { 1.0f, 0.0f }, { 1.0f, 1.0f } },   // pan moves, volume at unity
         { { 0.7f, 0.7f },  { 0.3f, 1.0f }, { 1.0f, 1.0f } },   // pan moves, volume resting away from unity
         { { 3.0f, 1.0f },  { 1.0f, 1.0f }, { 0.6f, 0.6f } },   // volume moves, pan resting off-centre
-        { { 0.8f, 0.8f },  { 1.0f, 1.0f }, { 0.5f, 0.5f } },   // everything resting
+        { { 0.8f, 0.8f },  { 1.0f, 1.0f }, { 0.45f, 0.45f } }, // everything resting
     };
 
     // As the tests run, and as the audio thread runs (denormals flushed).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ZentavoAudioProcessor.h"
+#include "engine/KsAudioProcBase.h"
 
 // The whole processor, stereo in and out with a mono sidechain, as a host runs
 // it: parameters arrive through the host parameters on the audio thread,
@@ -191,27 +192,10 @@ void runProcessor (benchmark::State& state, Scenario scenario)
 // The floor under the automation case: the host's own calls that move 21
 // parameters of a parameter-tree state with no listener and no audio work.
 // What the automation case costs above this is the plug-in's part.
-class BareParameterProcessor : public juce::AudioProcessor
+class BareParameterProcessor : public KsAudioProcBase
 {
 public:
     BareParameterProcessor() : state (*this, nullptr, "BARE", makeLayout()) {}
-
-    const juce::String getName() const override                      { return "bare"; }
-    void prepareToPlay (double, int) override                         {}
-    void releaseResources() override                                  {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override                      { return 0.0; }
-    bool acceptsMidi() const override                                 { return false; }
-    bool producesMidi() const override                                { return false; }
-    juce::AudioProcessorEditor* createEditor() override               { return nullptr; }
-    bool hasEditor() const override                                   { return false; }
-    int getNumPrograms() override                                     { return 1; }
-    int getCurrentProgram() override                                  { return 0; }
-    void setCurrentProgram (int) override                             {}
-    const juce::String getProgramName (int) override                  { return {}; }
-    void changeProgramName (int, const juce::String&) override        {}
-    void getStateInformation (juce::MemoryBlock&) override            {}
-    void setStateInformation (const void*, int) override              {}
 
     juce::AudioProcessorValueTreeState state;
 

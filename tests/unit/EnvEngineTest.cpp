@@ -389,12 +389,15 @@ TEST_F (EnvFixture, SmoothingLawThroughItsMiddle)
 
         EXPECT_NEAR (smoothed.getSmoothing(), c.a, 2.0e-7) << c.smooth;
 
-        double expected = 0.0;
+        // The worst relative miss over the whole run.
+        double expected = 0.0, worst = 0.0;
         for (size_t i = 0; i < out.size(); ++i)
         {
             expected = c.a * expected + (1.0 - c.a) * plain[i];
-            ASSERT_NEAR (out[i], expected, 2.0e-4 * expected + 1.0e-7) << "smoothing " << c.smooth << " at " << i;
+            worst = std::max (worst, std::abs (out[i] - expected) / (expected + 1.0e-3));
         }
+
+        EXPECT_LT (worst, 2.0e-4) << "smoothing " << c.smooth;
     }
 }
 
@@ -431,5 +434,40 @@ TEST (EnvControls, FilterCutoffLawsThroughTheirMiddles)
         EXPECT_NEAR (engine.getHighPass().getCutoff(), c.highPass, c.highPass * 2.0e-6) << c.value << " at " << c.sampleRate;
         EXPECT_NEAR (engine.getLowPass().getCutoff(), c.lowPassAfterPrepare, c.lowPassAfterPrepare * 2.0e-6)
             << c.value << " at " << c.sampleRate;
+    }
+}
+
+TEST_F (EnvFixture, SteadyLevelFollowsTheDetectorLaw)
+{
+    // With equal attack and release times (250 ms: attack 1, release 0.634) the detector
+    // is linear, so its settled mean is 2.25 x the mean of the rectified, filtered signal:
+    // 2.25 x 0.9 x (0.707 x 2 for a sine on both channels, 1 for one channel) x A x |H| x 2/pi,
+    // |H| being the 20 Hz high-pass and 15 kHz low-pass gain at 1 kHz (prewarped one-poles).
+    const auto gainAt = [] (double hz, double cutoff)
+    {
+        return std::tan (juce::MathConstants<double>::pi * hz / rate) / std::tan (juce::MathConstants<double>::pi * cutoff / rate);
+    };
+    const double ratioHigh = gainAt (1000.0, 20.0), ratioLow = gainAt (1000.0, 15000.0);
+    const double filters = ratioHigh / std::sqrt (1.0 + ratioHigh * ratioHigh) / std::sqrt (1.0 + ratioLow * ratioLow);
+
+    const struct { int channels; float amplitude; } cases[] = {
+        { 2, 0.05f }, { 2, 0.1f }, { 2, 0.3f }, { 2, 0.45f }, { 1, 0.2f }, { 1, 0.6f }
+    };
+
+    for (auto c : cases)
+    {
+        params.attack = 1.0f;
+        params.release = 0.634f;
+        engine = std::make_unique<KsMod2_EnvEngine> (params, 0);
+        engine->prepare (ModTest::specOf (rate, 480, 2));
+
+        const auto out = run (sine (c.channels, 144000, c.amplitude));
+        double mean = 0.0;
+        for (size_t i = out.size() - 24000; i < out.size(); ++i)   // 24 whole periods
+            mean += out[i] / 24000.0;
+
+        const double spread = c.channels == 2 ? 0.707 * 2.0 : 1.0;
+        const double expected = 2.25 * 0.9 * spread * c.amplitude * filters * 2.0 / juce::MathConstants<double>::pi;
+        EXPECT_NEAR (mean, expected, expected * 1.0e-3) << c.channels << " channels at " << c.amplitude;
     }
 }

@@ -285,9 +285,11 @@ TEST_F (SahFixture, SmoothingLawThroughItsMiddle)
             ++tick;
         ASSERT_LT (tick, 2u) << c.smooth;
 
-        for (size_t m = 0; tick + m < out.size(); m += 37)
-            ASSERT_NEAR (out[tick + m], held * (1.0 - std::pow (1.0 - c.c, (double) m + 1.0)), 1.0e-5)
-                << "smoothing " << c.smooth << " at " << c.sampleRate << ", sample " << m;
+        double worst = 0.0;
+        for (size_t m = 0; tick + m < out.size(); ++m)
+            worst = std::max (worst, std::abs (out[tick + m] - held * (1.0 - std::pow (1.0 - c.c, (double) m + 1.0))));
+
+        EXPECT_LT (worst, 1.0e-5) << "smoothing " << c.smooth << " at " << c.sampleRate;
     }
 }
 

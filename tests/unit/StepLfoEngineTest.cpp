@@ -499,3 +499,36 @@ TEST_F (StepFixture, StepShapesThroughTheirMiddles)
         }
     }
 }
+
+TEST_F (StepFixture, StepRateGlidesLinearlyOverTenMilliseconds)
+{
+    // Rate mode 1: a new modifier 2 of the playing slot moves the step rate in a straight
+    // line over 480 samples (10 ms), one step a sample; the saw's rise per sample shows it.
+    for (int s = 0; s < 16; ++s)
+    {
+        params.shapes[s] = sawShape;
+        params.levels[s] = 1.0f;
+    }
+
+    params.rateMode = 1;
+    build();
+    play (6240);   // well into step 2, at 16 Hz
+
+    const struct { float from, to; } cases[] = { { 1.0f, 3.0f }, { 3.0f, 0.5f } };
+    double ppq = 6240.0 / 24000.0;
+
+    for (auto c : cases)
+    {
+        ASSERT_NEAR (engine->getStepGenerator().getRateTarget(), 16.0 * c.from, 1.0e-9);
+        params.modifier2[2] = c.to;
+        const auto out = renderAt (ppq, 480);
+        ppq += 480.0 / 24000.0;
+        ASSERT_EQ (engine->getSlot(), 2);
+
+        for (int j : { 0, 57, 120, 239, 301, 418, 478 })
+        {
+            const double hz = 16.0 * (c.from + (c.to - c.from) * (j + 1) / 480.0);
+            EXPECT_NEAR (out[(size_t) j + 1] - out[(size_t) j], hz / rate, 2.0e-7) << c.from << " to " << c.to << " at " << j;
+        }
+    }
+}

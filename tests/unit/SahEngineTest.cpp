@@ -251,6 +251,12 @@ TEST_F (SahFixture, RateLawsThroughTheirMiddles)
         EXPECT_NEAR (engine->getSourceGenerator().getRateTarget(), c.sourceHz, c.sourceHz * 2.0e-6) << c.source;
         EXPECT_NEAR (engine->getClockGenerator().getRateTarget(), c.clockHz, c.clockHz * 2.0e-6) << c.clock;
         EXPECT_FALSE (engine->getSourceGenerator().rateSmoother.isSmoothing());
+
+        // The source rate alone takes the same law, without the 1.0001 of a synced rate.
+        set ("_sah_srcrate", c.source);
+        ModTest::render (*engine, 16);
+        const double alone = c.sourceSync ? c.sourceHz / 1.0001 : c.sourceHz;
+        EXPECT_NEAR (engine->getSourceGenerator().getRateTarget(), alone, alone * 2.0e-6) << c.source;
     }
 }
 

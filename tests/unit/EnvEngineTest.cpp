@@ -471,3 +471,31 @@ TEST_F (EnvFixture, SteadyLevelFollowsTheDetectorLaw)
         EXPECT_NEAR (mean, expected, expected * 1.0e-3) << c.channels << " channels at " << c.amplitude;
     }
 }
+
+TEST_F (EnvFixture, AmountThenInvertAtInnerValues)
+{
+    // The amount scales the clipped envelope v, then invert turns it into 1 - amount x v.
+    const struct { float amount; bool invert; } cases[] = {
+        { 0.2f, false }, { 0.55f, false }, { 0.85f, false }, { 0.2f, true }, { 0.55f, true }, { 0.85f, true }
+    };
+
+    const auto input = sine (2, 4800, 0.3f);
+    const auto plain = run (input);
+
+    for (auto c : cases)
+    {
+        EnvParams scaledParams;
+        scaledParams.init (0);
+        scaledParams.amount = c.amount;
+        scaledParams.invert = c.invert;
+        KsMod2_EnvEngine scaled (scaledParams, 0);
+        scaled.prepare (ModTest::specOf (rate, 480, 2));
+        const auto out = run (input, nullptr, &scaled);
+
+        for (size_t i = 480; i < out.size(); i += 89)
+        {
+            const double v = c.amount * plain[i];
+            EXPECT_NEAR (out[i], c.invert ? 1.0 - v : v, 1.0e-6) << "amount " << c.amount << (c.invert ? ", inverted" : "") << " at " << i;
+        }
+    }
+}

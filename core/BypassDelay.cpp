@@ -2,7 +2,8 @@
 
 void BypassDelay::prepare (int numChannels, int maximumDelay)
 {
-    lineLength = juce::jmax (0, maximumDelay) + 1;
+    maximumDelaySamples = juce::jmax (0, maximumDelay);
+    lineLength = maximumDelaySamples + 1 + runRoom;
 
     if (line.getNumChannels() != numChannels || line.getNumSamples() != lineLength)
         line.setSize (juce::jmax (0, numChannels), lineLength);
@@ -16,45 +17,52 @@ void BypassDelay::reset() noexcept
     writePosition = 0;
 }
 
+namespace
+{
+// Copies between a block and a ring, split where the ring wraps.
+void copyIntoRing (float* ring, int length, int position, const float* source, int n) noexcept
+{
+    const auto first = juce::jmin (n, length - position);
+    juce::FloatVectorOperations::copy (ring + position, source, first);
+    juce::FloatVectorOperations::copy (ring, source + first, n - first);
+}
+
+void copyOutOfRing (const float* ring, int length, int position, float* destination, int n) noexcept
+{
+    const auto first = juce::jmin (n, length - position);
+    juce::FloatVectorOperations::copy (destination, ring + position, first);
+    juce::FloatVectorOperations::copy (destination + first, ring, n - first);
+}
+}
+
 void BypassDelay::process (float* const* channels, int numChannels, int numSamples, int delay) noexcept
 {
     const int channelsToRun = juce::jmin (numChannels, line.getNumChannels());
-    const int d = juce::jlimit (0, lineLength - 1, delay);
+    const int d = juce::jlimit (0, maximumDelaySamples, delay);
     const int n = juce::jmax (0, numSamples);
+
+    // A run is written into the line whole and then read back whole. That
+    // reads what one sample at a time would: a sample written in the run is
+    // read `d` samples later, and the run is never long enough to reach the
+    // `d` older samples it reads first.
+    const int longestRun = lineLength - d;
 
     for (int ch = 0; ch < channelsToRun; ++ch)
     {
         auto* samples = channels[ch];
         auto* ring = line.getWritePointer (ch);
         int write = writePosition;
-        int read = write - d;
-        if (read < 0)
-            read += lineLength;
 
-        // Runs that wrap neither position and whose read and write spans do
-        // not overlap: inside one, every sample read was in the line before
-        // the run, so the run is two plain copies, the same as writing and
-        // reading one sample at a time. A delay of 0 reads back each sample
-        // as it was written.
         for (int done = 0; done < n;)
         {
-            auto run = juce::jmin (n - done, lineLength - write);
+            const auto run = juce::jmin (n - done, longestRun);
+            copyIntoRing (ring, lineLength, write, samples + done, run);
 
             if (d > 0)
-                run = juce::jmin (run, lineLength - read, std::abs (write - read));
+                copyOutOfRing (ring, lineLength, (write - d + lineLength) % lineLength, samples + done, run);
 
-            juce::FloatVectorOperations::copy (ring + write, samples + done, run);
-
-            if (d > 0)
-                juce::FloatVectorOperations::copy (samples + done, ring + read, run);
-
+            write = (write + run) % lineLength;
             done += run;
-            write += run;
-            read += run;
-            if (write == lineLength)
-                write = 0;
-            if (read == lineLength)
-                read = 0;
         }
     }
 

@@ -21,10 +21,15 @@ public:
         ones are left alone. */
     void process (float* const* channels, int numChannels, int numSamples, int delay) noexcept;
 
-    int getMaximumDelay() const noexcept { return lineLength - 1; }
+    int getMaximumDelay() const noexcept { return maximumDelaySamples; }
 
 private:
+    // Room beyond the longest delay, so a block goes through in a few whole
+    // copies rather than a sample at a time.
+    static constexpr int runRoom = 1024;
+
     juce::AudioBuffer<float> line;
+    int maximumDelaySamples = 0;
     int lineLength = 1;
     int writePosition = 0;
 };

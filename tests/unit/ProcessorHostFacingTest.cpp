@@ -336,7 +336,7 @@ TEST (BypassDelayLine, DelaysAcrossBlocksOfAnyLength)
 TEST (BypassDelayLine, MatchesASampleAtATimeRingWhateverTheDelaysAndBlocks)
 {
     constexpr int maximum = 48, length = 3000;
-    const int blocks[] = { 1, 5, 47, 48, 49, 256 };
+    const int blocks[] = { 1, 5, 47, 48, 49, 256, 1100, 3000 };
     const int delays[] = { 48, 0, 13, 1, 47, 48, 100, 0, 2 };
 
     for (const auto block : blocks)

@@ -6,7 +6,7 @@ OnePoleFilter::OnePoleFilter (float sampleRateToUse, float cutoffHz) noexcept
     : cutoff (cutoffHz)
 {
     setSampleRate (sampleRateToUse);
-    coefficient = computeCoefficient (cutoff, sampleRate);
+    setCoefficient (computeCoefficient (cutoff, sampleRate));
 }
 
 void OnePoleFilter::setSampleRate (double newRate) noexcept
@@ -19,13 +19,20 @@ void OnePoleFilter::setSampleRate (double newRate) noexcept
 void OnePoleFilter::prepare (const juce::dsp::ProcessSpec& spec) noexcept
 {
     setSampleRate (spec.sampleRate);
-    coefficient = computeCoefficient (cutoff, sampleRate);
+    setCoefficient (computeCoefficient (cutoff, sampleRate));
 }
 
 void OnePoleFilter::setCutoff (float cutoffHz) noexcept
 {
     cutoff = cutoffHz;
-    coefficient = computeCoefficient (cutoff, sampleRate);
+    setCoefficient (computeCoefficient (cutoff, sampleRate));
+}
+
+void OnePoleFilter::setCoefficient (float newCoefficient) noexcept
+{
+    coefficient = newCoefficient;
+    stateDecay = 1.0f - 2.0f * newCoefficient;
+    stateGain = 2.0f * newCoefficient;
 }
 
 float OnePoleFilter::computeCoefficient (float cutoffHz, float sampleRateHz) noexcept

@@ -28,9 +28,29 @@ public:
         return x - processLowPass (channel, x);
     }
 
+    // The same filter with its state carried forward as s * (1 - 2G) + x * 2G
+    // instead of low + v. The outputs use the exact arithmetic above; only the
+    // state's rounding differs. Its recursion is one multiply and one add deep
+    // instead of four dependent operations, which is what bounds a feedback
+    // loop running two of these per sample.
+    inline float processLowPassLoopForm (int channel, float x) noexcept
+    {
+        auto& s = state[channel];
+        const auto low = (x - s) * coefficient + s;
+        s = s * stateDecay + x * stateGain;
+        return low;
+    }
+
+    inline float processHighPassLoopForm (int channel, float x) noexcept
+    {
+        return x - processLowPassLoopForm (channel, x);
+    }
+
     float getCutoff() const noexcept       { return cutoff; }
     float getSampleRate() const noexcept   { return sampleRate; }
     float getCoefficient() const noexcept  { return coefficient; }
+    float getStateDecay() const noexcept   { return stateDecay; }   // 1 - 2G
+    float getStateGain() const noexcept    { return stateGain; }    // 2G
     float getState (int channel) const noexcept { return state[channel]; }
     void setState (int channel, float value) noexcept { state[channel] = value; }
 
@@ -38,10 +58,12 @@ public:
 
 private:
     void setSampleRate (double newRate) noexcept;
+    void setCoefficient (float newCoefficient) noexcept;
 
     float sampleRate = 1000.0f;
     float inverseSampleRate = 1.0f / 1000.0f;
     float state[2] {};
     float coefficient = 0.0f;
+    float stateDecay = 1.0f, stateGain = 0.0f;
     float cutoff = 1000.0f;
 };

@@ -69,15 +69,17 @@ void Zentavo_DelayProcBase::TimeSmoother::process (float* samples, int channel, 
     low2[channel] = l2;
 }
 
-void Zentavo_DelayProcBase::TimeSmoother::glideTo (float* samples, int channel, float target, int numSamples) noexcept
+bool Zentavo_DelayProcBase::TimeSmoother::glideTo (float* samples, int channel, float target, int numSamples) noexcept
 {
     juce::FloatVectorOperations::fill (samples, target, numSamples);
 
     if (low1[channel] == (double) target && low2[channel] == (double) target)
-        return;
+        return false;
 
     process (samples, channel, numSamples);
 
     if ((float) low1[channel] == target && (float) low2[channel] == target)
         low1[channel] = low2[channel] = (double) target;
+
+    return true;
 }

@@ -55,7 +55,8 @@ protected:
         // round to the target they approach it monotonically, so every later
         // output is the target itself: they are rested on it and the
         // per-sample recursion is skipped from then on, with the same output.
-        void glideTo (float* samples, int channel, float target, int numSamples) noexcept;
+        // Returns false when the channel was at rest: every sample is the target.
+        bool glideTo (float* samples, int channel, float target, int numSamples) noexcept;
 
         double sampleRate = 44100.0;
         double baseFrequency = 1.0;

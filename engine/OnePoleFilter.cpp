@@ -32,7 +32,8 @@ void OnePoleFilter::setCoefficient (float newCoefficient) noexcept
 {
     coefficient = newCoefficient;
     stateDecay = 1.0f - 2.0f * newCoefficient;
-    stateGain = 2.0f * newCoefficient;
+    stateGain = 1.0f - stateDecay;
+    loopCoefficient = 0.5f * stateGain;
 }
 
 float OnePoleFilter::computeCoefficient (float cutoffHz, float sampleRateHz) noexcept

@@ -28,15 +28,17 @@ public:
         return x - processLowPass (channel, x);
     }
 
-    // The same filter with its state carried forward as s * (1 - 2G) + x * 2G
-    // instead of low + v. The outputs use the exact arithmetic above; only the
-    // state's rounding differs. Its recursion is one multiply and one add deep
-    // instead of four dependent operations, which is what bounds a feedback
-    // loop running two of these per sample.
+    // The same filter with its state carried forward as s * d + x * (1 - d),
+    // d = 1 - 2G, instead of low + v: its recursion is one multiply and one
+    // add deep instead of four dependent operations, which is what bounds a
+    // feedback loop running two of these per sample. It runs at the
+    // coefficient (1 - d) / 2, the G nearest the exact one that d can carry
+    // (they differ by rounding only); taking the state's gain as 1 - d keeps
+    // its gain at DC exactly 1.
     inline float processLowPassLoopForm (int channel, float x) noexcept
     {
         auto& s = state[channel];
-        const auto low = (x - s) * coefficient + s;
+        const auto low = (x - s) * loopCoefficient + s;
         s = s * stateDecay + x * stateGain;
         return low;
     }
@@ -49,8 +51,9 @@ public:
     float getCutoff() const noexcept       { return cutoff; }
     float getSampleRate() const noexcept   { return sampleRate; }
     float getCoefficient() const noexcept  { return coefficient; }
-    float getStateDecay() const noexcept   { return stateDecay; }   // 1 - 2G
-    float getStateGain() const noexcept    { return stateGain; }    // 2G
+    float getLoopCoefficient() const noexcept { return loopCoefficient; }
+    float getStateDecay() const noexcept   { return stateDecay; }
+    float getStateGain() const noexcept    { return stateGain; }
     float getState (int channel) const noexcept { return state[channel]; }
     void setState (int channel, float value) noexcept { state[channel] = value; }
 
@@ -64,6 +67,6 @@ private:
     float inverseSampleRate = 1.0f / 1000.0f;
     float state[2] {};
     float coefficient = 0.0f;
-    float stateDecay = 1.0f, stateGain = 0.0f;
+    float stateDecay = 1.0f, stateGain = 0.0f, loopCoefficient = 0.0f;
     float cutoff = 1000.0f;
 };

@@ -347,7 +347,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     const auto* rightTimes = offsetActive ? timeBuffers.getChannelPointer (1) : leftTimes;
 
     auto* lineL = lineStart[0];
-    [[maybe_unused]] auto* lineR = lineStart[1];
+    auto* lineR = lineStart[1];
     auto& hp = *highPass;
     auto& lp = *lowPass;
 
@@ -374,9 +374,14 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     auto* ioR = block.getChannelPointer (1);
 
 #if ZENTAVO_DELAY_SSE
-    const bool moving[2] { timesMoving[0], offsetActive ? timesMoving[1] : timesMoving[0] };
-    renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate, wg, g, s, c);
-#else
+    if (! sampleBySample)
+    {
+        const bool moving[2] { timesMoving[0], offsetActive ? timesMoving[1] : timesMoving[0] };
+        renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate, wg, g, s, c);
+        return;
+    }
+#endif
+
     for (int i = 0; i < n; ++i)
     {
         const auto yL = readLine (0, leftTimes[i], sampleRate);
@@ -404,7 +409,6 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         ioL[i] = yL * 4.05f;
         ioR[i] = yR * 4.05f;
     }
-#endif
 }
 
 #if ZENTAVO_DELAY_SSE
@@ -586,38 +590,29 @@ void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
 
     auto hpState = _mm_setr_ps (hp.getState (0), hp.getState (1), 0.0f, 0.0f);
     auto lpState = _mm_setr_ps (lp.getState (0), lp.getState (1), 0.0f, 0.0f);
-    const auto hpG = _mm_set1_ps (hp.getCoefficient());
+    const auto hpG = _mm_set1_ps (hp.getLoopCoefficient());
     const auto hpDecay = _mm_set1_ps (hp.getStateDecay());
     const auto hpGain = _mm_set1_ps (hp.getStateGain());
-    const auto lpG = _mm_set1_ps (lp.getCoefficient());
+    const auto lpG = _mm_set1_ps (lp.getLoopCoefficient());
     const auto lpDecay = _mm_set1_ps (lp.getStateDecay());
     const auto lpGain = _mm_set1_ps (lp.getStateGain());
 
-    auto* pairs = reinterpret_cast<double*> (scratch.loop);
+    // Each sample's left/right pair moves as one 64-bit half of a register.
+    auto* pairs = reinterpret_cast<__m64*> (scratch.loop);
+    const auto zero = _mm_setzero_ps();
 
     for (int i = 0; i < count; ++i)
     {
-        const auto w = _mm_castpd_ps (_mm_load_sd (pairs + i));
+        const auto w = _mm_loadl_pi (zero, pairs + i);
 
-#ifdef TMP_EXACT
-        const auto v1 = _mm_mul_ps (_mm_sub_ps (w, hpState), hpG);
-        const auto hpLow = _mm_add_ps (v1, hpState);
-        const auto highPassed = _mm_sub_ps (w, hpLow);
-        hpState = _mm_add_ps (hpLow, v1);
-        const auto v2 = _mm_mul_ps (_mm_sub_ps (highPassed, lpState), lpG);
-        const auto filtered = _mm_add_ps (v2, lpState);
-        lpState = _mm_add_ps (filtered, v2);
-        (void) hpDecay; (void) hpGain; (void) lpDecay; (void) lpGain;
-#else
         const auto hpLow = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (w, hpState), hpG), hpState);
         const auto highPassed = _mm_sub_ps (w, hpLow);
         hpState = _mm_add_ps (_mm_mul_ps (hpState, hpDecay), _mm_mul_ps (w, hpGain));
 
         const auto filtered = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (highPassed, lpState), lpG), lpState);
         lpState = _mm_add_ps (_mm_mul_ps (lpState, lpDecay), _mm_mul_ps (highPassed, lpGain));
-#endif
 
-        _mm_store_sd (pairs + i, _mm_castps_pd (filtered));
+        _mm_storel_pi (pairs + i, filtered);
     }
 
     alignas (16) float h[4], l[4];

@@ -52,6 +52,10 @@ public:
     float getLowPassCutoff() const noexcept    { return lowPass != nullptr ? lowPass->getCutoff() : 0.0f; }
     float getWriteGainTarget() const noexcept  { return writeGain.getTargetValue(); }
 
+    // The stereo loop one sample after the other, in the plain form the staged
+    // loop must equal bit for bit. Builds without SSE2 always run it.
+    void setSampleBySampleLoop (bool shouldRunPlain) noexcept { sampleBySample = shouldRunPlain; }
+
 private:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
@@ -105,6 +109,7 @@ private:
     bool pingPong = false;
     bool jumpToTargets = false;
     ReadState readState[2];
+    bool sampleBySample = false;
     bool timesMoving[2] {};   // whether each channel's time buffer glides in this block
     float leftTarget = -1.0f, rightTarget = -1.0f;
 

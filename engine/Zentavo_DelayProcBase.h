@@ -58,6 +58,12 @@ protected:
         // Returns false when the channel was at rest: every sample is the target.
         bool glideTo (float* samples, int channel, float target, int numSamples) noexcept;
 
+        // glideTo for both channels at once, each sample for sample as
+        // glideTo gives it: the two recursions share one double-precision
+        // register. Sets moved[c] as glideTo's result for channel c.
+        void glideBoth (float* left, float* right, float leftTarget, float rightTarget,
+                        int numSamples, bool moved[2]) noexcept;
+
         double sampleRate = 44100.0;
         double baseFrequency = 1.0;
         double sensitivity = 1.4;

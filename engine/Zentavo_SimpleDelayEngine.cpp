@@ -282,8 +282,7 @@ void Zentavo_SimpleDelayEngine::fillDelayTimeBuffers (int numSamples)
     auto* right = timeBuffers.getChannelPointer (1);
 
     offsetActive = leftTarget != rightTarget;
-    timesMoving[0] = timeSmoother.glideTo (left, 0, leftTarget, numSamples);
-    timesMoving[1] = timeSmoother.glideTo (right, 1, rightTarget, numSamples);
+    timeSmoother.glideBoth (left, right, leftTarget, rightTarget, numSamples, timesMoving);
 }
 
 namespace

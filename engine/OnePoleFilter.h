@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <juce_dsp/juce_dsp.h>
 
 // Topology-preserving one-pole filter giving both a low-pass and a high-pass
@@ -59,6 +61,14 @@ public:
 
     static float computeCoefficient (float cutoffHz, float sampleRateHz) noexcept;
 
+    // Sets a cutoff together with a coefficient its owner has already worked
+    // out for it (see OnePoleCutoffLaw), skipping the tangent.
+    void setCutoffAndCoefficient (float cutoffHz, float newCoefficient) noexcept
+    {
+        cutoff = cutoffHz;
+        setCoefficient (newCoefficient);
+    }
+
 private:
     void setSampleRate (double newRate) noexcept;
     void setCoefficient (float newCoefficient) noexcept;
@@ -69,4 +79,35 @@ private:
     float coefficient = 0.0f;
     float stateDecay = 1.0f, stateGain = 0.0f, loopCoefficient = 0.0f;
     float cutoff = 1000.0f;
+};
+
+//==============================================================================
+// A cutoff that sweeps exponentially from a lowest to a highest frequency over
+// a position 0..1, with the filter coefficient for each position taken from a
+// table of the exact law built once per sample rate: moving the position then
+// costs a lookup instead of an exponential and a tangent. Both stay within
+// a few millionths of the exact law (bounded by tests over the whole sweep).
+class OnePoleCutoffLaw
+{
+public:
+    void build (float lowestHz, float highestHz, float sampleRateHz);
+
+    // lowest x (highest / lowest)^position
+    float cutoffAt (float position) const noexcept;
+
+    // computeCoefficient (cutoffAt (position), sampleRate), from the table.
+    float coefficientAt (float position) const noexcept
+    {
+        const auto x = juce::jlimit (0.0f, 1.0f, position) * (float) numSegments;
+        const auto index = juce::jmin ((int) x, numSegments - 1);
+        const auto a = coefficients[(size_t) index];
+        return a + (coefficients[(size_t) index + 1] - a) * (x - (float) index);
+    }
+
+    static constexpr int numSegments = 2048;
+
+private:
+    float highest = 1.0f;
+    float log2LowestOverHighest = 0.0f;
+    std::array<float, numSegments + 1> coefficients {};
 };

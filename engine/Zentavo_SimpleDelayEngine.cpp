@@ -29,6 +29,11 @@ constexpr Zentavo_SimpleDelayEngine::TimeRange Zentavo_SimpleDelayEngine::timeRa
 Zentavo_SimpleDelayEngine::Zentavo_SimpleDelayEngine (DelayParams& p)
     : Zentavo_DelayProcBase (p)
 {
+    for (int r = 0; r < 3; ++r)
+    {
+        lnTimeRanges[r][0] = std::log (timeRanges[r].minimum);
+        lnTimeRanges[r][1] = std::log (timeRanges[r].maximum);
+    }
 }
 
 //==============================================================================
@@ -96,6 +101,8 @@ void Zentavo_SimpleDelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     highPassMax = 1400.0f;
     lowPassMin = 250.0f;
     lowPassMax = juce::jmax (250.0f, juce::jmin (17000.0f, (float) rate * 0.5f));
+    highPassLaw.build (highPassMin, highPassMax, (float) rate);
+    lowPassLaw.build (lowPassMin, lowPassMax, (float) rate);
 
     for (auto& r : readState)
         r.lastTime = -1.0f;
@@ -115,24 +122,29 @@ void Zentavo_SimpleDelayEngine::reset()
     lowPassPosition.setCurrentAndTargetValue (lowPassPosition.getTargetValue());
     writeGain.setCurrentAndTargetValue (1.0f);
 
-    updateFilterCutoffs();
+    updateFilterCutoffs (true, true);
 
     for (auto* f : { highPass.get(), lowPass.get() })
         if (f != nullptr)
             f->reset();
 }
 
-void Zentavo_SimpleDelayEngine::updateFilterCutoffs() noexcept
+void Zentavo_SimpleDelayEngine::updateFilterCutoffs (bool highPassMoved, bool lowPassMoved) noexcept
 {
     if (highPass == nullptr || lowPass == nullptr)
         return;
 
-    const auto hp = limitTo (highPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
-    const auto lp = limitTo (lowPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+    if (highPassMoved)
+    {
+        const auto hp = limitTo (highPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+        highPass->setCutoffAndCoefficient (highPassLaw.cutoffAt (hp), highPassLaw.coefficientAt (hp));
+    }
 
-    const auto lnHpMin = std::log (highPassMin), lnLpMin = std::log (lowPassMin);
-    highPass->setCutoff (std::exp (lnHpMin + (std::log (highPassMax) - lnHpMin) * hp));
-    lowPass->setCutoff (std::exp (lnLpMin + (std::log (lowPassMax) - lnLpMin) * lp));
+    if (lowPassMoved)
+    {
+        const auto lp = limitTo (lowPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+        lowPass->setCutoffAndCoefficient (lowPassLaw.cutoffAt (lp), lowPassLaw.coefficientAt (lp));
+    }
 }
 
 //==============================================================================
@@ -176,20 +188,22 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
     renderDelayLines (block, (float) spec.sampleRate, wg);
 }
 
-float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, const TimeRange& range) const noexcept
+float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, int rangeIndex) const noexcept
 {
     if (synced)
         return limitTo (syncNoteSeconds (value, tempo), minSyncedSeconds, maxSyncedSeconds);
 
-    return delayTimeFromNormalised (value, range.minimum, range.maximum);
+    // delayTimeFromNormalised with the logarithms of the range's ends taken once.
+    const auto lnMin = lnTimeRanges[rangeIndex][0];
+    const auto x = lnMin + (lnTimeRanges[rangeIndex][1] - lnMin) * value;
+    return juce::dsp::FastMathApproximations::exp (x);
 }
 
 void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
 {
     const auto rangeIndex = juce::jlimit (0, 2, params.simplTimeRange.load());
-    const auto& range = timeRanges[rangeIndex];
 
-    const auto left = timeFromSettings (unitRange (params.simplTimeL.load()), params.simplTimeLSync.load(), range);
+    const auto left = timeFromSettings (unitRange (params.simplTimeL.load()), params.simplTimeLSync.load(), rangeIndex);
 
     if (left != leftTarget)
     {
@@ -205,7 +219,7 @@ void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
 
     if (unlinked)
     {
-        right = timeFromSettings (unitRange (params.simplTimeR.load()), params.simplTimeRSync.load(), range);
+        right = timeFromSettings (unitRange (params.simplTimeR.load()), params.simplTimeRSync.load(), rangeIndex);
         pingPong = false;
     }
     else
@@ -270,8 +284,7 @@ void Zentavo_SimpleDelayEngine::updateParameters (int numSamples)
     if (lpMoving)
         lowPassPosition.getNextValue();
 
-    if (hpMoving || lpMoving)
-        updateFilterCutoffs();
+    updateFilterCutoffs (hpMoving, lpMoving);
 
     force = false;
 }

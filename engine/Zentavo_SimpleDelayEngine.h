@@ -62,10 +62,10 @@ private:
     void processChunk (const juce::dsp::AudioBlock<float>& block);
     void updateParameters (int numSamples);
     void updateDelayTimes (int numSamples);
-    float timeFromSettings (float value, bool synced, const TimeRange& range) const noexcept;
+    float timeFromSettings (float value, bool synced, int rangeIndex) const noexcept;
     void fillDelayTimeBuffers (int numSamples);
     void renderDelayLines (const juce::dsp::AudioBlock<float>& block, float sampleRate, float writeGainValue);
-    void updateFilterCutoffs() noexcept;
+    void updateFilterCutoffs (bool highPassMoved, bool lowPassMoved) noexcept;
 
     struct ReadState
     {
@@ -117,6 +117,8 @@ private:
              feedbackSign { 2.0f }, highPassPosition { 0.0f }, lowPassPosition { 1.0f };
 
     FastPowTable powCube { 3.0f }, powCubeRoot { 0.3333f }, powThreeQuarter { 0.75f };
+    OnePoleCutoffLaw highPassLaw, lowPassLaw;
+    float lnTimeRanges[3][2] {};   // the logarithms of each time range's ends, worked out once
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_SimpleDelayEngine)
 };

@@ -77,6 +77,71 @@ TEST (DelayLoopForm, LoopFiltersFollowTheExactFormOverEveryReachableCutoff)
     }
 }
 
+TEST (DelayLoopForm, CutoffLawFollowsTheExactLawOverTheWholeSweep)
+{
+    // The exact law in double precision: cutoff lowest x (highest / lowest)^p,
+    // coefficient g / (1 + g) with g = tan (pi cutoff / rate), and 1 (the
+    // filter passes everything) from half the rate on, where the tangent
+    // would turn negative and then, past the rate itself, positive again.
+    const auto exactCoefficient = [] (double hz, double rate)
+    {
+        const auto theta = juce::MathConstants<double>::pi * hz / rate;
+        const auto g = std::tan (theta);
+        return theta < juce::MathConstants<double>::halfPi ? g / (1.0 + g) : 1.0;
+    };
+
+    for (const auto rate : { 1000.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f })
+    {
+        const std::pair<float, float> ranges[] { { 35.0f, 1400.0f }, { 250.0f, juce::jmax (250.0f, juce::jmin (17000.0f, rate * 0.5f)) } };
+
+        for (const auto [lowest, highest] : ranges)
+        {
+            OnePoleCutoffLaw law;
+            law.build (lowest, highest, rate);
+            double worstCutoff = 0.0, worstCoefficient = 0.0;
+
+            for (int step = 0; step <= 100000; ++step)
+            {
+                const auto p = (float) step / 100000.0f;
+                const auto hz = (double) lowest * std::pow ((double) highest / (double) lowest, (double) p);
+                const auto g = exactCoefficient (hz, (double) rate);
+
+                worstCutoff = juce::jmax (worstCutoff, std::abs (law.cutoffAt (p) / hz - 1.0));
+                worstCoefficient = juce::jmax (worstCoefficient, std::abs (law.coefficientAt (p) / g - 1.0));
+            }
+
+            // A relative coefficient error moves the loop's gain by no more
+            // than itself: far inside the 1e-4 allowed for echo levels. Only a
+            // range that runs past half the rate (the high-pass below 2.8 kHz
+            // rates) has a kink where the law reaches 1, which a segment
+            // straddles.
+            const auto pastHalfTheRate = highest > rate * 0.5f;
+            EXPECT_LT (worstCutoff, 5.0e-6) << rate << " Hz, range from " << lowest;
+            EXPECT_LT (worstCoefficient, pastHalfTheRate ? 1.0e-3 : 5.0e-6) << rate << " Hz, range from " << lowest;
+        }
+    }
+}
+
+TEST (DelayLoopForm, FreeTimesEqualTheSharedConversion)
+{
+    // The engine takes the range ends' logarithms once; the times must still
+    // be those the editor's read-outs show.
+    for (int range = 0; range < 3; ++range)
+    {
+        for (const auto value : { 0.0f, 0.013f, 0.25f, 0.5f, 0.77f, 0.999f, 1.0f })
+        {
+            DelayTestRig rig;
+            rig.set ("simpl_timerng", (float) range);
+            rig.set ("simpl_timel", value);
+            rig.render (rig.silence (64));
+
+            const auto& r = Zentavo_SimpleDelayEngine::timeRanges[range];
+            EXPECT_EQ (rig.engine.getLeftTargetTime(), Zentavo_SimpleDelayEngine::delayTimeFromNormalised (value, r.minimum, r.maximum))
+                << "range " << range << ", value " << value;
+        }
+    }
+}
+
 //==============================================================================
 struct LoopCase
 {

@@ -38,9 +38,9 @@ Zentavo_MainEngine::Zentavo_MainEngine (DelayParams& delay, WsParams& ws,
     for (const auto* list : { &eqParams.getIdList(), &ampParams.getIdList(),
                               &masterParams.getIdList(), &duckerParams.getIdList() })
         for (const auto& id : *list)
-            parameterRoutes.set (id, findParameterRoute (id));
+            parameterRoutes[id] = findParameterRoute (id);
 
-    parameterRoutes.set ("master_lim", findParameterRoute ("master_lim"));
+    parameterRoutes["master_lim"] = findParameterRoute ("master_lim");
 }
 
 Zentavo_MainEngine::~Zentavo_MainEngine() = default;
@@ -61,7 +61,8 @@ Zentavo_MainEngine::ParameterRoute Zentavo_MainEngine::findParameterRoute (const
 void Zentavo_MainEngine::parameterChanged (const juce::String& id, float value)
 {
     // Every ID a block owns is in the table; any other reads as `none`.
-    setParameter (parameterRoutes[id], value);
+    if (const auto found = parameterRoutes.find (id); found != parameterRoutes.end())
+        setParameter (found->second, value);
 }
 
 void Zentavo_MainEngine::setParameter (ParameterRoute route, float value)

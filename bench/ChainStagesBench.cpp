@@ -203,6 +203,14 @@ void runDelay (benchmark::State& state, DelayMotion motion)
     int blockCount = 0;
     bool high = false;
 
+    // The automated values of a whole cycle, worked out before the timed loop.
+    std::vector<float> automation;
+    if (motion == DelayMotion::automated)
+        for (int b = 0; b < blocksPerCycle; ++b)
+            for (size_t k = 0; k < settings.size(); ++k)
+                automation.push_back (juce::jlimit (0.0f, 1.0f, settings[k].second + 0.1f * std::sin (
+                    juce::MathConstants<float>::twoPi * (float) b / (float) blocksPerCycle + (float) k)));
+
     measure (state, n, [&]
     {
         if (motion == DelayMotion::gliding && ++blockCount >= blocksPerMove)
@@ -215,9 +223,9 @@ void runDelay (benchmark::State& state, DelayMotion motion)
         else if (motion == DelayMotion::automated)
         {
             blockCount = (blockCount + 1) % blocksPerCycle;
-            const auto phase = juce::MathConstants<float>::twoPi * (float) blockCount / (float) blocksPerCycle;
+            const auto* values = automation.data() + (size_t) blockCount * settings.size();
             for (size_t k = 0; k < settings.size(); ++k)
-                params.setParameterAt (indices[k], juce::jlimit (0.0f, 1.0f, settings[k].second + 0.1f * std::sin (phase + (float) k)));
+                params.setParameterAt (indices[k], values[k]);
         }
 
         refill (buffer, input);

@@ -274,31 +274,83 @@ void BM_Limiter (benchmark::State& state)
 }
 
 // The simple delay with feedback, cross-feedback and both loop filters.
-void BM_DelayLoop (benchmark::State& state)
+// Steady: times at rest. Gliding: both times jump between two settings every
+// quarter second, so the time glide never arrives. Automated: the seven
+// continuous delay values move every block.
+enum class DelayMotion { steady, gliding, automated };
+
+void runDelay (benchmark::State& state, DelayMotion motion)
 {
     const auto spec = specFor (state);
     DelayParams params;
     params.init();
-    for (auto [id, value] : { std::pair { "simpl_timerng", 1.0f }, { "simpl_timel", 0.5f }, { "simpl_timer", 0.45f },
-                              { "simpl_fb", 0.6f }, { "simpl_xfb", 0.4f }, { "simpl_hp", 0.3f }, { "simpl_lp", 0.6f } })
+    std::vector<std::pair<const char*, float>> settings { { "simpl_timel", 0.5f }, { "simpl_timer", 0.45f },
+                                                          { "simpl_fb", 0.6f }, { "simpl_xfb", 0.4f },
+                                                          { "simpl_hp", 0.3f }, { "simpl_lp", 0.6f } };
+    if (motion == DelayMotion::automated)
+        settings.push_back ({ "simpl_offst", 0.6f });
+
+    params.setParameter ("simpl_timerng", 1.0f);
+    for (auto [id, value] : settings)
         params.setParameter (id, value);
 
     Zentavo_SimpleDelayEngine delay (params);
     delay.prepare (spec);
-    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    const auto n = (int) spec.maximumBlockSize;
+    const auto input = noise (2, n, 0.1f);
     auto buffer = input;
     juce::dsp::AudioBlock<float> block (buffer);
 
-    measure (state, (int) spec.maximumBlockSize, [&]
+    // Found once, as a host's parameter layer routes by index.
+    std::vector<int> indices;
+    for (auto [id, value] : settings)
+        indices.push_back (params.indexOfId (id));
+    const auto timeLeft = params.indexOfId ("simpl_timel"), timeRight = params.indexOfId ("simpl_timer");
+
+    const auto blocksPerMove = juce::jmax (1, (int) (spec.sampleRate * 0.25) / n);
+    const auto blocksPerCycle = juce::jmax (2, (int) (spec.sampleRate * 2.0) / n);
+    int blockCount = 0;
+    bool high = false;
+
+    // The automated values of a whole cycle, worked out before the timed loop.
+    std::vector<float> automation;
+    if (motion == DelayMotion::automated)
+        for (int b = 0; b < blocksPerCycle; ++b)
+            for (size_t k = 0; k < settings.size(); ++k)
+                automation.push_back (juce::jlimit (0.0f, 1.0f, settings[k].second + 0.1f * std::sin (
+                    juce::MathConstants<float>::twoPi * (float) b / (float) blocksPerCycle + (float) k)));
+
+    measure (state, n, [&]
     {
+        if (motion == DelayMotion::gliding && ++blockCount >= blocksPerMove)
+        {
+            blockCount = 0;
+            high = ! high;
+            params.setParameterAt (timeLeft, high ? 0.9f : 0.2f);
+            params.setParameterAt (timeRight, high ? 0.8f : 0.15f);
+        }
+        else if (motion == DelayMotion::automated)
+        {
+            blockCount = (blockCount + 1) % blocksPerCycle;
+            const auto* values = automation.data() + (size_t) blockCount * settings.size();
+            for (size_t k = 0; k < settings.size(); ++k)
+                params.setParameterAt (indices[k], values[k]);
+        }
+
         refill (buffer, input);
         delay.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     });
 }
+
+void BM_DelayLoop (benchmark::State& state)          { runDelay (state, DelayMotion::steady); }
+void BM_DelayGliding (benchmark::State& state)       { runDelay (state, DelayMotion::gliding); }
+void BM_DelayAutomated (benchmark::State& state)     { runDelay (state, DelayMotion::automated); }
 }
 
 BENCHMARK (BM_DelayLoop)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_DelayGliding)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_DelayAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_AmpPan)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_Eq)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_EqDefaults)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });

@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define ZENTAVO_GLIDE_SSE 1
+#else
+ #define ZENTAVO_GLIDE_SSE 0
+#endif
+
 Zentavo_DelayProcBase::Zentavo_DelayProcBase (DelayParams& p) : params (p) {}
 
 Zentavo_DelayProcBase::~Zentavo_DelayProcBase() = default;
@@ -69,15 +76,60 @@ void Zentavo_DelayProcBase::TimeSmoother::process (float* samples, int channel, 
     low2[channel] = l2;
 }
 
-void Zentavo_DelayProcBase::TimeSmoother::glideTo (float* samples, int channel, float target, int numSamples) noexcept
+bool Zentavo_DelayProcBase::TimeSmoother::glideTo (float* samples, int channel, float target, int numSamples) noexcept
 {
     juce::FloatVectorOperations::fill (samples, target, numSamples);
 
     if (low1[channel] == (double) target && low2[channel] == (double) target)
-        return;
+        return false;
 
     process (samples, channel, numSamples);
 
     if ((float) low1[channel] == target && (float) low2[channel] == target)
         low1[channel] = low2[channel] = (double) target;
+
+    return true;
+}
+
+void Zentavo_DelayProcBase::TimeSmoother::glideBoth (float* left, float* right, float leftTarget, float rightTarget,
+                                                     int numSamples, bool moved[2]) noexcept
+{
+#if ZENTAVO_GLIDE_SSE
+    const float targets[2] { leftTarget, rightTarget };
+
+    for (int c = 0; c < 2; ++c)
+        moved[c] = ! (low1[c] == (double) targets[c] && low2[c] == (double) targets[c]);
+
+    juce::FloatVectorOperations::fill (left, leftTarget, numSamples);
+    juce::FloatVectorOperations::fill (right, rightTarget, numSamples);
+
+    if (! moved[0] && ! moved[1])
+        return;
+
+    // A channel at rest goes through the recursion unchanged: its stages
+    // equal the target, so each step adds exactly zero.
+    const auto x = _mm_setr_pd ((double) leftTarget, (double) rightTarget);
+    const auto g = _mm_set1_pd (coefficient);
+    auto l1 = _mm_loadu_pd (low1);
+    auto l2 = _mm_loadu_pd (low2);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        l1 = _mm_add_pd (l1, _mm_mul_pd (_mm_sub_pd (x, l1), g));
+        l2 = _mm_add_pd (l2, _mm_mul_pd (_mm_sub_pd (l1, l2), g));
+        const auto out = _mm_cvtpd_ps (l2);
+        _mm_store_ss (left + i, out);
+        _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    _mm_storeu_pd (low1, l1);
+    _mm_storeu_pd (low2, l2);
+
+    for (int c = 0; c < 2; ++c)
+        if ((float) low1[c] == targets[c] && (float) low2[c] == targets[c])
+            low1[c] = low2[c] = (double) targets[c];
+#else
+    moved[0] = glideTo (left, 0, leftTarget, numSamples);
+    moved[1] = glideTo (right, 1, rightTarget, numSamples);
+#endif
 }

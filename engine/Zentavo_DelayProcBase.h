@@ -55,7 +55,14 @@ protected:
         // round to the target they approach it monotonically, so every later
         // output is the target itself: they are rested on it and the
         // per-sample recursion is skipped from then on, with the same output.
-        void glideTo (float* samples, int channel, float target, int numSamples) noexcept;
+        // Returns false when the channel was at rest: every sample is the target.
+        bool glideTo (float* samples, int channel, float target, int numSamples) noexcept;
+
+        // glideTo for both channels at once, each sample for sample as
+        // glideTo gives it: the two recursions share one double-precision
+        // register. Sets moved[c] as glideTo's result for channel c.
+        void glideBoth (float* left, float* right, float leftTarget, float rightTarget,
+                        int numSamples, bool moved[2]) noexcept;
 
         double sampleRate = 44100.0;
         double baseFrequency = 1.0;

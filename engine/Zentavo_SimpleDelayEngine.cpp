@@ -29,6 +29,11 @@ constexpr Zentavo_SimpleDelayEngine::TimeRange Zentavo_SimpleDelayEngine::timeRa
 Zentavo_SimpleDelayEngine::Zentavo_SimpleDelayEngine (DelayParams& p)
     : Zentavo_DelayProcBase (p)
 {
+    for (int r = 0; r < 3; ++r)
+    {
+        lnTimeRanges[r][0] = std::log (timeRanges[r].minimum);
+        lnTimeRanges[r][1] = std::log (timeRanges[r].maximum);
+    }
 }
 
 //==============================================================================
@@ -96,6 +101,8 @@ void Zentavo_SimpleDelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     highPassMax = 1400.0f;
     lowPassMin = 250.0f;
     lowPassMax = juce::jmax (250.0f, juce::jmin (17000.0f, (float) rate * 0.5f));
+    highPassLaw.build (highPassMin, highPassMax, (float) rate);
+    lowPassLaw.build (lowPassMin, lowPassMax, (float) rate);
 
     for (auto& r : readState)
         r.lastTime = -1.0f;
@@ -115,24 +122,29 @@ void Zentavo_SimpleDelayEngine::reset()
     lowPassPosition.setCurrentAndTargetValue (lowPassPosition.getTargetValue());
     writeGain.setCurrentAndTargetValue (1.0f);
 
-    updateFilterCutoffs();
+    updateFilterCutoffs (true, true);
 
     for (auto* f : { highPass.get(), lowPass.get() })
         if (f != nullptr)
             f->reset();
 }
 
-void Zentavo_SimpleDelayEngine::updateFilterCutoffs() noexcept
+void Zentavo_SimpleDelayEngine::updateFilterCutoffs (bool highPassMoved, bool lowPassMoved) noexcept
 {
     if (highPass == nullptr || lowPass == nullptr)
         return;
 
-    const auto hp = limitTo (highPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
-    const auto lp = limitTo (lowPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+    if (highPassMoved)
+    {
+        const auto hp = limitTo (highPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+        highPass->setCutoffAndCoefficient (highPassLaw.cutoffAt (hp), highPassLaw.coefficientAt (hp));
+    }
 
-    const auto lnHpMin = std::log (highPassMin), lnLpMin = std::log (lowPassMin);
-    highPass->setCutoff (std::exp (lnHpMin + (std::log (highPassMax) - lnHpMin) * hp));
-    lowPass->setCutoff (std::exp (lnLpMin + (std::log (lowPassMax) - lnLpMin) * lp));
+    if (lowPassMoved)
+    {
+        const auto lp = limitTo (lowPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+        lowPass->setCutoffAndCoefficient (lowPassLaw.cutoffAt (lp), lowPassLaw.coefficientAt (lp));
+    }
 }
 
 //==============================================================================
@@ -176,20 +188,22 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
     renderDelayLines (block, (float) spec.sampleRate, wg);
 }
 
-float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, const TimeRange& range) const noexcept
+float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, int rangeIndex) const noexcept
 {
     if (synced)
         return limitTo (syncNoteSeconds (value, tempo), minSyncedSeconds, maxSyncedSeconds);
 
-    return delayTimeFromNormalised (value, range.minimum, range.maximum);
+    // delayTimeFromNormalised with the logarithms of the range's ends taken once.
+    const auto lnMin = lnTimeRanges[rangeIndex][0];
+    const auto x = lnMin + (lnTimeRanges[rangeIndex][1] - lnMin) * value;
+    return juce::dsp::FastMathApproximations::exp (x);
 }
 
 void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
 {
     const auto rangeIndex = juce::jlimit (0, 2, params.simplTimeRange.load());
-    const auto& range = timeRanges[rangeIndex];
 
-    const auto left = timeFromSettings (unitRange (params.simplTimeL.load()), params.simplTimeLSync.load(), range);
+    const auto left = timeFromSettings (unitRange (params.simplTimeL.load()), params.simplTimeLSync.load(), rangeIndex);
 
     if (left != leftTarget)
     {
@@ -205,7 +219,7 @@ void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
 
     if (unlinked)
     {
-        right = timeFromSettings (unitRange (params.simplTimeR.load()), params.simplTimeRSync.load(), range);
+        right = timeFromSettings (unitRange (params.simplTimeR.load()), params.simplTimeRSync.load(), rangeIndex);
         pingPong = false;
     }
     else
@@ -270,8 +284,7 @@ void Zentavo_SimpleDelayEngine::updateParameters (int numSamples)
     if (lpMoving)
         lowPassPosition.getNextValue();
 
-    if (hpMoving || lpMoving)
-        updateFilterCutoffs();
+    updateFilterCutoffs (hpMoving, lpMoving);
 
     force = false;
 }
@@ -282,11 +295,22 @@ void Zentavo_SimpleDelayEngine::fillDelayTimeBuffers (int numSamples)
     auto* right = timeBuffers.getChannelPointer (1);
 
     offsetActive = leftTarget != rightTarget;
-    timeSmoother.glideTo (left, 0, leftTarget, numSamples);
-    timeSmoother.glideTo (right, 1, rightTarget, numSamples);
+    timeSmoother.glideBoth (left, right, leftTarget, rightTarget, numSamples, timesMoving);
 }
 
-inline float Zentavo_SimpleDelayEngine::readLine (int channel, float time, float sampleRate) noexcept
+namespace
+{
+    // floor() of a delay in samples. Delays are positive; anything else (no
+    // setting produces it) reads as zero rather than reaching an undefined
+    // conversion.
+    inline float wholeSamples (float x) noexcept
+    {
+        const auto held = x > 0.0f ? (x < 1073741824.0f ? x : 1073741824.0f) : 0.0f;
+        return (float) (int) held;
+    }
+}
+
+inline void Zentavo_SimpleDelayEngine::updateReadState (int channel, float time, float sampleRate) noexcept
 {
     auto& rs = readState[channel];
 
@@ -294,13 +318,19 @@ inline float Zentavo_SimpleDelayEngine::readLine (int channel, float time, float
     {
         rs.lastTime = time;
         const auto x = time * sampleRate;
-        const auto whole = std::floor (x);
+        const auto whole = wholeSamples (x);
         // The second tap sits one sample further back; keeping the delay below
         // the ring length keeps that tap off the slot written most recently.
         const auto limit = (float) (ringLength - 1);
         rs.delay = (int) limitTo (whole, 1.0f, limit);
         rs.fraction = x - whole;
     }
+}
+
+inline float Zentavo_SimpleDelayEngine::readLine (int channel, float time, float sampleRate) noexcept
+{
+    updateReadState (channel, time, sampleRate);
+    const auto& rs = readState[channel];
 
     const auto* line = lineStart[channel];
     auto posA = writePosition - rs.delay;
@@ -329,7 +359,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     const auto* rightTimes = offsetActive ? timeBuffers.getChannelPointer (1) : leftTimes;
 
     auto* lineL = lineStart[0];
-    [[maybe_unused]] auto* lineR = lineStart[1];
+    auto* lineR = lineStart[1];
     auto& hp = *highPass;
     auto& lp = *lowPass;
 
@@ -341,7 +371,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         {
             const auto y = readLine (0, leftTimes[i], sampleRate);
             const auto in = (io[i] * 0.25f + saturate (y * g * s)) * wg;
-            lineL[writePosition] = lp.processLowPass (0, hp.processHighPass (0, in));
+            lineL[writePosition] = lp.processLowPassLoopForm (0, hp.processHighPassLoopForm (0, in));
 
             if (++writePosition >= ringLength)
                 writePosition = 0;
@@ -356,8 +386,14 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     auto* ioR = block.getChannelPointer (1);
 
 #if ZENTAVO_DELAY_SSE
-    renderStereoVector (ioL, ioR, n, leftTimes, rightTimes, sampleRate, wg, g, s, c);
-#else
+    if (! sampleBySample)
+    {
+        const bool moving[2] { timesMoving[0], offsetActive ? timesMoving[1] : timesMoving[0] };
+        renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate, wg, g, s, c);
+        return;
+    }
+#endif
+
     for (int i = 0; i < n; ++i)
     {
         const auto yL = readLine (0, leftTimes[i], sampleRate);
@@ -368,7 +404,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         if (pingPong)
         {
             inL = (ioL[i] * 0.25f + ioR[i] * 0.25f) * 0.707f + saturate (g * s * yR);
-            inR = saturate (s * yL);
+            inR = 0.0f + saturate (s * yL);
         }
         else
         {
@@ -376,8 +412,8 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
             inR = ioR[i] * 0.25f + saturate (((1.0f - c) * yR + c * yL) * g * s);
         }
 
-        lineL[writePosition] = lp.processLowPass (0, hp.processHighPass (0, inL * wg));
-        lineR[writePosition] = lp.processLowPass (1, hp.processHighPass (1, inR * wg));
+        lineL[writePosition] = lp.processLowPassLoopForm (0, hp.processHighPassLoopForm (0, inL * wg));
+        lineR[writePosition] = lp.processLowPassLoopForm (1, hp.processHighPassLoopForm (1, inR * wg));
 
         if (++writePosition >= ringLength)
             writePosition = 0;
@@ -385,7 +421,6 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         ioL[i] = yL * 4.05f;
         ioR[i] = yR * 4.05f;
     }
-#endif
 }
 
 #if ZENTAVO_DELAY_SSE
@@ -396,9 +431,9 @@ namespace
         return _mm_andnot_ps (_mm_set1_ps (-0.0f), x);
     }
 
-    // The saturator on both channels at once, operation for operation as the
+    // The saturator on four values at once, operation for operation as the
     // scalar form.
-    inline __m128 saturateBoth (__m128 x) noexcept
+    inline __m128 saturateFour (__m128 x) noexcept
     {
         const auto a = absolute (x);
         const auto x2 = _mm_mul_ps (x, x);
@@ -412,81 +447,184 @@ namespace
         return _mm_div_ps (num, den);
     }
 
-    // One-pole low-pass on both channels (the filter's own arithmetic).
-    inline __m128 lowPassBoth (__m128 x, __m128& state, __m128 coefficient) noexcept
+    // What the loop gains are for one block.
+    struct LoopGains
     {
-        const auto v = _mm_mul_ps (_mm_sub_ps (x, state), coefficient);
-        const auto low = _mm_add_ps (v, state);
-        state = _mm_add_ps (low, v);
-        return low;
-    }
+        __m128 quarter, writeGain, feedbackGain, sign, ownShare, otherShare, pingScaleLeft, pingHalf;
+        bool pingPong;
+    };
 
-    inline __m128 swapChannels (__m128 x) noexcept
+    // Line inputs for four consecutive samples of each channel: the input at
+    // a quarter plus the saturated feedback, times the write gain.
+    inline void loopInputsFour (__m128 inL, __m128 inR, __m128 yL, __m128 yR, const LoopGains& k,
+                                __m128& wL, __m128& wR) noexcept
     {
-        return _mm_shuffle_ps (x, x, _MM_SHUFFLE (3, 2, 0, 1));
+        const auto qL = _mm_mul_ps (inL, k.quarter);
+        const auto qR = _mm_mul_ps (inR, k.quarter);
+
+        if (k.pingPong)
+        {
+            // Left takes the summed input and the right echo, right only the
+            // left echo at unity with the feedback sign.
+            const auto sum = _mm_mul_ps (_mm_add_ps (qL, qR), k.pingHalf);
+            wL = _mm_mul_ps (_mm_add_ps (sum, saturateFour (_mm_mul_ps (k.pingScaleLeft, yR))), k.writeGain);
+            wR = _mm_mul_ps (_mm_add_ps (_mm_setzero_ps(), saturateFour (_mm_mul_ps (k.sign, yL))), k.writeGain);
+        }
+        else
+        {
+            const auto mixedL = _mm_add_ps (_mm_mul_ps (k.ownShare, yL), _mm_mul_ps (k.otherShare, yR));
+            const auto mixedR = _mm_add_ps (_mm_mul_ps (k.ownShare, yR), _mm_mul_ps (k.otherShare, yL));
+            const auto fbL = saturateFour (_mm_mul_ps (_mm_mul_ps (mixedL, k.feedbackGain), k.sign));
+            const auto fbR = saturateFour (_mm_mul_ps (_mm_mul_ps (mixedR, k.feedbackGain), k.sign));
+            wL = _mm_mul_ps (_mm_add_ps (qL, fbL), k.writeGain);
+            wR = _mm_mul_ps (_mm_add_ps (qR, fbR), k.writeGain);
+        }
     }
 }
 
-void Zentavo_SimpleDelayEngine::renderStereoVector (float* ioL, float* ioR, int n,
-                                                    const float* leftTimes, const float* rightTimes,
-                                                    float sampleRate, float wg, float g, float s, float c) noexcept
+int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool moving, int count,
+                                          float sampleRate) noexcept
 {
-    // Lane 0 carries the left channel, lane 1 the right. The loop filters'
-    // recursions and the saturator's division bound the speed, so running
-    // the two channels side by side nearly halves the time.
-    auto* lineL = lineStart[0];
+    if (! moving)
+    {
+        updateReadState (channel, times[0], sampleRate);
+        return juce::jmin (count, readState[channel].delay);
+    }
+
+    // A gliding time: each sample's whole delay, fraction and first tap's
+    // slot, four at a time, as updateReadState converts one.
+    const auto rate = _mm_set1_ps (sampleRate);
+    const auto low = _mm_set1_ps (1.0f), high = _mm_set1_ps ((float) (ringLength - 1));
+    const auto zero = _mm_setzero_ps(), largest = _mm_set1_ps (1073741824.0f);
+    const auto ring = _mm_set1_epi32 (ringLength);
+    auto slot = _mm_add_epi32 (_mm_set1_epi32 (writePosition), _mm_setr_epi32 (0, 1, 2, 3));
+    auto shortest = high;
+    auto* fractions = scratch.fraction[channel];
+    auto* positions = scratch.position[channel];
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+    {
+        const auto x = _mm_mul_ps (_mm_loadu_ps (times + i), rate);
+        const auto whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_min_ps (_mm_max_ps (x, zero), largest)));
+        const auto delay = _mm_min_ps (_mm_max_ps (whole, low), high);
+        shortest = _mm_min_ps (shortest, delay);
+        _mm_store_ps (fractions + i, _mm_sub_ps (x, whole));
+
+        // slot - delay, brought back into the ring from either side.
+        auto p = _mm_sub_epi32 (slot, _mm_cvttps_epi32 (delay));
+        p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
+        p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
+        _mm_store_si128 (reinterpret_cast<__m128i*> (positions + i), p);
+        slot = _mm_add_epi32 (slot, _mm_set1_epi32 (4));
+    }
+
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, shortest);
+    auto shortestDelay = (int) juce::jmin (juce::jmin (lanes[0], lanes[1]), juce::jmin (lanes[2], lanes[3]));
+
+    for (; i < count; ++i)
+    {
+        const auto x = times[i] * sampleRate;
+        const auto whole = wholeSamples (x);
+        const auto delay = (int) limitTo (whole, 1.0f, (float) (ringLength - 1));
+        shortestDelay = juce::jmin (shortestDelay, delay);
+        fractions[i] = x - whole;
+
+        auto p = writePosition + i - delay;
+        p += p < 0 ? ringLength : 0;
+        p -= p >= ringLength ? ringLength : 0;
+        positions[i] = p;
+    }
+
+    return juce::jmin (count, shortestDelay);
+}
+
+void Zentavo_SimpleDelayEngine::readEchoes (int channel, const float* times, bool moving, int count) noexcept
+{
+    const auto* line = lineStart[channel];
+    auto* echo = scratch.echo[channel];
+
+    if (moving)
+    {
+        const auto* fractions = scratch.fraction[channel];
+        const auto* positions = scratch.position[channel];
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto posA = positions[i];
+            const auto posB = posA > 0 ? posA - 1 : ringLength - 1;
+            const auto a = line[posA];
+            const auto b = line[posB];
+            echo[i] = a + (b - a) * fractions[i];
+        }
+
+        // Keep the cached conversion in step with the last time read.
+        updateReadState (channel, times[count - 1], (float) spec.sampleRate);
+        return;
+    }
+
+    // A steady time: both taps walk through the ring side by side.
+    const auto& rs = readState[channel];
+    const auto fraction = rs.fraction;
+    auto posA = writePosition - rs.delay;
+    if (posA < 0)
+        posA += ringLength;
+    auto posB = posA > 0 ? posA - 1 : ringLength - 1;
+
+    for (int i = 0; i < count;)
+    {
+        const auto run = juce::jmin (count - i, ringLength - posA, ringLength - posB);
+        const auto* a = line + posA;
+        const auto* b = line + posB;
+
+        for (int k = 0; k < run; ++k)
+            echo[i + k] = a[k] + (b[k] - a[k]) * fraction;
+
+        i += run;
+        posA += run;
+        posB += run;
+        if (posA >= ringLength)
+            posA = 0;
+        if (posB >= ringLength)
+            posB = 0;
+    }
+}
+
+void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
+{
+    // Lane 0 carries the left channel, lane 1 the right: the high-pass then
+    // the low-pass, each in its loop form, whose state recursion is one
+    // multiply-add deep. This recursion is the only part of the loop that
+    // must go one sample after the other.
     auto& hp = *highPass;
     auto& lp = *lowPass;
 
     auto hpState = _mm_setr_ps (hp.getState (0), hp.getState (1), 0.0f, 0.0f);
     auto lpState = _mm_setr_ps (lp.getState (0), lp.getState (1), 0.0f, 0.0f);
-    const auto hpCoefficient = _mm_set1_ps (hp.getCoefficient());
-    const auto lpCoefficient = _mm_set1_ps (lp.getCoefficient());
-    const auto writeGainV = _mm_set1_ps (wg);
-    const auto quarter = _mm_set1_ps (0.25f);
-    const auto outputGain = _mm_set1_ps (4.05f);
+    const auto hpG = _mm_set1_ps (hp.getLoopCoefficient());
+    const auto hpDecay = _mm_set1_ps (hp.getStateDecay());
+    const auto hpGain = _mm_set1_ps (hp.getStateGain());
+    const auto lpG = _mm_set1_ps (lp.getLoopCoefficient());
+    const auto lpDecay = _mm_set1_ps (lp.getStateDecay());
+    const auto lpGain = _mm_set1_ps (lp.getStateGain());
 
-    // Ping-pong: left takes the summed input and the right echo, right only
-    // the left echo. Otherwise each side mixes its own and the other echo.
-    const auto gs = g * s;
-    const auto pingScale = _mm_setr_ps (gs, s, 0.0f, 0.0f);
-    const auto ownShare = _mm_set1_ps (1.0f - c), otherShare = _mm_set1_ps (c);
-    const auto gV = _mm_set1_ps (g), sV = _mm_set1_ps (s);
-    const auto pingInputMask = _mm_castsi128_ps (_mm_setr_epi32 (-1, 0, 0, 0));
+    // Each sample's left/right pair moves as one 64-bit half of a register.
+    auto* pairs = reinterpret_cast<__m64*> (scratch.loop);
+    const auto zero = _mm_setzero_ps();
 
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < count; ++i)
     {
-        const auto yL = readLine (0, leftTimes[i], sampleRate);
-        const auto yR = readLine (1, rightTimes[i], sampleRate);
-        const auto y = _mm_setr_ps (yL, yR, 0.0f, 0.0f);
-        const auto io = _mm_mul_ps (_mm_setr_ps (ioL[i], ioR[i], 0.0f, 0.0f), quarter);
+        const auto w = _mm_loadl_pi (zero, pairs + i);
 
-        __m128 in;
+        const auto hpLow = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (w, hpState), hpG), hpState);
+        const auto highPassed = _mm_sub_ps (w, hpLow);
+        hpState = _mm_add_ps (_mm_mul_ps (hpState, hpDecay), _mm_mul_ps (w, hpGain));
 
-        if (pingPong)
-        {
-            const auto sum = _mm_mul_ps (_mm_add_ps (io, swapChannels (io)), _mm_set1_ps (0.707f));
-            in = _mm_add_ps (_mm_and_ps (sum, pingInputMask), saturateBoth (_mm_mul_ps (pingScale, swapChannels (y))));
-        }
-        else
-        {
-            const auto mixed = _mm_add_ps (_mm_mul_ps (ownShare, y), _mm_mul_ps (otherShare, swapChannels (y)));
-            in = _mm_add_ps (io, saturateBoth (_mm_mul_ps (_mm_mul_ps (mixed, gV), sV)));
-        }
+        const auto filtered = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (highPassed, lpState), lpG), lpState);
+        lpState = _mm_add_ps (_mm_mul_ps (lpState, lpDecay), _mm_mul_ps (highPassed, lpGain));
 
-        const auto w = _mm_mul_ps (in, writeGainV);
-        const auto highPassed = _mm_sub_ps (w, lowPassBoth (w, hpState, hpCoefficient));
-        const auto filtered = lowPassBoth (highPassed, lpState, lpCoefficient);
-
-        lineL[writePosition] = _mm_cvtss_f32 (filtered);
-        lineStart[1][writePosition] = _mm_cvtss_f32 (swapChannels (filtered));
-
-        if (++writePosition >= ringLength)
-            writePosition = 0;
-
-        const auto out = _mm_mul_ps (y, outputGain);
-        ioL[i] = _mm_cvtss_f32 (out);
-        ioR[i] = _mm_cvtss_f32 (swapChannels (out));
+        _mm_storel_pi (pairs + i, filtered);
     }
 
     alignas (16) float h[4], l[4];
@@ -496,5 +634,111 @@ void Zentavo_SimpleDelayEngine::renderStereoVector (float* ioL, float* ioR, int 
     hp.setState (1, h[1]);
     lp.setState (0, l[0]);
     lp.setState (1, l[1]);
+}
+
+void Zentavo_SimpleDelayEngine::writeLoopOutput (int count) noexcept
+{
+    auto* lineL = lineStart[0];
+    auto* lineR = lineStart[1];
+    const auto* pairs = scratch.loop;
+
+    for (int i = 0; i < count;)
+    {
+        const auto run = juce::jmin (count - i, ringLength - writePosition);
+        auto* l = lineL + writePosition;
+        auto* r = lineR + writePosition;
+        const auto* p = pairs + 2 * i;
+
+        for (int k = 0; k < run; ++k)
+        {
+            l[k] = p[2 * k];
+            r[k] = p[2 * k + 1];
+        }
+
+        i += run;
+        writePosition += run;
+        if (writePosition >= ringLength)
+            writePosition = 0;
+    }
+}
+
+void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
+                                              const float* leftTimes, const float* rightTimes, const bool moving[2],
+                                              float sampleRate, float wg, float g, float s, float c) noexcept
+{
+    LoopGains k;
+    k.quarter = _mm_set1_ps (0.25f);
+    k.writeGain = _mm_set1_ps (wg);
+    k.feedbackGain = _mm_set1_ps (g);
+    k.sign = _mm_set1_ps (s);
+    k.ownShare = _mm_set1_ps (1.0f - c);
+    k.otherShare = _mm_set1_ps (c);
+    k.pingScaleLeft = _mm_set1_ps (g * s);
+    k.pingHalf = _mm_set1_ps (0.707f);
+    k.pingPong = pingPong;
+    const auto outputGain = _mm_set1_ps (4.05f);
+
+    for (int start = 0; start < n;)
+    {
+        auto count = juce::jmin (scratchFrames, n - start);
+        count = planReads (0, leftTimes + start, moving[0], count, sampleRate);
+        count = planReads (1, rightTimes + start, moving[1], count, sampleRate);
+
+        readEchoes (0, leftTimes + start, moving[0], count);
+        readEchoes (1, rightTimes + start, moving[1], count);
+
+        const auto* yL = scratch.echo[0];
+        const auto* yR = scratch.echo[1];
+        auto* inL = ioL + start;
+        auto* inR = ioR + start;
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+        {
+            __m128 wL, wR;
+            const auto echoL = _mm_load_ps (yL + i), echoR = _mm_load_ps (yR + i);
+            loopInputsFour (_mm_loadu_ps (inL + i), _mm_loadu_ps (inR + i), echoL, echoR, k, wL, wR);
+            _mm_store_ps (scratch.loop + 2 * i, _mm_unpacklo_ps (wL, wR));
+            _mm_store_ps (scratch.loop + 2 * i + 4, _mm_unpackhi_ps (wL, wR));
+            _mm_storeu_ps (inL + i, _mm_mul_ps (echoL, outputGain));
+            _mm_storeu_ps (inR + i, _mm_mul_ps (echoR, outputGain));
+        }
+
+        if (i < count)
+        {
+            // The last one to three samples through the same arithmetic.
+            alignas (16) float tail[4][4] {};
+            const auto left = count - i;
+
+            for (int j = 0; j < left; ++j)
+            {
+                tail[0][j] = inL[i + j];
+                tail[1][j] = inR[i + j];
+                tail[2][j] = yL[i + j];
+                tail[3][j] = yR[i + j];
+            }
+
+            __m128 wL, wR;
+            const auto echoL = _mm_load_ps (tail[2]), echoR = _mm_load_ps (tail[3]);
+            loopInputsFour (_mm_load_ps (tail[0]), _mm_load_ps (tail[1]), echoL, echoR, k, wL, wR);
+            alignas (16) float pairs[8];
+            _mm_store_ps (pairs, _mm_unpacklo_ps (wL, wR));
+            _mm_store_ps (pairs + 4, _mm_unpackhi_ps (wL, wR));
+            _mm_store_ps (tail[0], _mm_mul_ps (echoL, outputGain));
+            _mm_store_ps (tail[1], _mm_mul_ps (echoR, outputGain));
+
+            for (int j = 0; j < left; ++j)
+            {
+                scratch.loop[2 * (i + j)] = pairs[2 * j];
+                scratch.loop[2 * (i + j) + 1] = pairs[2 * j + 1];
+                inL[i + j] = tail[0][j];
+                inR[i + j] = tail[1][j];
+            }
+        }
+
+        runLoopFilters (count);
+        writeLoopOutput (count);
+        start += count;
+    }
 }
 #endif

@@ -52,16 +52,20 @@ public:
     float getLowPassCutoff() const noexcept    { return lowPass != nullptr ? lowPass->getCutoff() : 0.0f; }
     float getWriteGainTarget() const noexcept  { return writeGain.getTargetValue(); }
 
+    // The stereo loop one sample after the other, in the plain form the staged
+    // loop must equal bit for bit. Builds without SSE2 always run it.
+    void setSampleBySampleLoop (bool shouldRunPlain) noexcept { sampleBySample = shouldRunPlain; }
+
 private:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
     void processChunk (const juce::dsp::AudioBlock<float>& block);
     void updateParameters (int numSamples);
     void updateDelayTimes (int numSamples);
-    float timeFromSettings (float value, bool synced, const TimeRange& range) const noexcept;
+    float timeFromSettings (float value, bool synced, int rangeIndex) const noexcept;
     void fillDelayTimeBuffers (int numSamples);
     void renderDelayLines (const juce::dsp::AudioBlock<float>& block, float sampleRate, float writeGainValue);
-    void updateFilterCutoffs() noexcept;
+    void updateFilterCutoffs (bool highPassMoved, bool lowPassMoved) noexcept;
 
     struct ReadState
     {
@@ -70,25 +74,51 @@ private:
         float lastTime = -1.0f;
     };
 
+    inline void updateReadState (int channel, float time, float sampleRate) noexcept;
     inline float readLine (int channel, float time, float sampleRate) noexcept;
 #if ZENTAVO_DELAY_SSE
-    void renderStereoVector (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
-                             float sampleRate, float writeGainValue, float feedbackGain, float feedbackSign,
-                             float crossFeedbackAmount) noexcept;
+    // The stereo loop in pieces of at most scratchFrames samples, each piece
+    // in stages: the echoes read for the whole piece, the loop inputs for the
+    // whole piece four samples at a time, then the loop filters' recursion
+    // on its own, then the writes. A piece never reads a sample it writes
+    // itself (it is no longer than the shortest delay in it), so the stages
+    // give the same result as one sample after the other.
+    void renderStereo (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
+                       const bool moving[2], float sampleRate, float writeGainValue, float feedbackGain,
+                       float feedbackSign, float crossFeedbackAmount) noexcept;
+    int planReads (int channel, const float* times, bool moving, int count, float sampleRate) noexcept;
+    void readEchoes (int channel, const float* times, bool moving, int count) noexcept;
+    void runLoopFilters (int count) noexcept;
+    void writeLoopOutput (int count) noexcept;
+
+    static constexpr int scratchFrames = 128;
+
+    struct Scratch
+    {
+        alignas (16) float echo[2][scratchFrames];
+        alignas (16) float fraction[2][scratchFrames];
+        alignas (16) int position[2][scratchFrames];   // ring slot of each read's first tap
+        alignas (16) float loop[2 * scratchFrames];     // left/right pairs into and out of the filters
+    };
+
+    Scratch scratch;
 #endif
-    inline void writeLines (float inLeft, float inRight, bool stereo) noexcept;
 
     bool unlinked = false;
     float ratio = 1.0f;
     bool pingPong = false;
     bool jumpToTargets = false;
     ReadState readState[2];
+    bool sampleBySample = false;
+    bool timesMoving[2] {};   // whether each channel's time buffer glides in this block
     float leftTarget = -1.0f, rightTarget = -1.0f;
 
     Smoother writeGain { 1.0f }, feedback { 0.5f }, crossFeedback { 0.0f },
              feedbackSign { 2.0f }, highPassPosition { 0.0f }, lowPassPosition { 1.0f };
 
     FastPowTable powCube { 3.0f }, powCubeRoot { 0.3333f }, powThreeQuarter { 0.75f };
+    OnePoleCutoffLaw highPassLaw, lowPassLaw;
+    float lnTimeRanges[3][2] {};   // the logarithms of each time range's ends, worked out once
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_SimpleDelayEngine)
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -53,5 +54,58 @@ TEST (DelayTimeGlide, RestingOnTheTargetChangesNoSample)
     }
 
     EXPECT_GT (restedBlocks, (int) std::size (targets) * blocksPerTarget / 4) << "the rest is reached";
+}
+
+TEST (DelayTimeGlide, BothChannelsAtOnceEqualEachChannelOnItsOwn)
+{
+    // Left and right targets that move at different times, so that one side
+    // rests while the other glides, and both glide at once.
+    const std::pair<float, float> targets[] { { 0.3f, 0.3f }, { 0.75f, 0.3f }, { 0.75f, 0.031f }, { 2.9f, 3.9f },
+                                              { 2.9f, 3.9f }, { 0.1f, 0.1f } };
+    constexpr int block = 200;
+    constexpr int blocksPerTarget = 700;   // about 3 s at 48 kHz: some arrive, some do not
+
+    GlideProbe::TimeSmoother both, single;
+    for (auto* s : { &both, &single })
+    {
+        s->setup (48000.0, 1.0, 1.4);
+        s->jumpTo (0, 0.5f);
+        s->jumpTo (1, 0.2f);
+    }
+
+    std::vector<float> left (block), right (block), expectedLeft (block), expectedRight (block);
+    int movedBlocks[2] {};
+
+    for (auto [leftTarget, rightTarget] : targets)
+    {
+        for (int n = 0; n < blocksPerTarget; ++n)
+        {
+            bool moved[2] {};
+            both.glideBoth (left.data(), right.data(), leftTarget, rightTarget, block, moved);
+            const bool expectedMoved[2] { single.glideTo (expectedLeft.data(), 0, leftTarget, block),
+                                          single.glideTo (expectedRight.data(), 1, rightTarget, block) };
+
+            for (int c = 0; c < 2; ++c)
+            {
+                ASSERT_EQ (moved[c], expectedMoved[c]) << "channel " << c << ", block " << n;
+                ASSERT_EQ (both.low1[c], single.low1[c]);
+                ASSERT_EQ (both.low2[c], single.low2[c]);
+                movedBlocks[c] += moved[c] ? 1 : 0;
+            }
+
+            for (int i = 0; i < block; ++i)
+            {
+                ASSERT_EQ (left[(size_t) i], expectedLeft[(size_t) i]) << "left, block " << n << ", sample " << i;
+                ASSERT_EQ (right[(size_t) i], expectedRight[(size_t) i]) << "right, block " << n << ", sample " << i;
+            }
+        }
+    }
+
+    // Both sides spent blocks gliding and blocks at rest.
+    for (int c = 0; c < 2; ++c)
+    {
+        EXPECT_GT (movedBlocks[c], blocksPerTarget);
+        EXPECT_LT (movedBlocks[c], (int) std::size (targets) * blocksPerTarget);
+    }
 }
 }

@@ -59,7 +59,10 @@ public:
 
 private:
     void processChunk (const juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
-    float largestRecentPeak() const noexcept;
+    // The largest of the last look-ahead + 1 peaks, the newest at `newest`.
+    float largestRecentPeak (int newest) const noexcept;
+    static float largestOf (const float* values, size_t n) noexcept;
+    void delayThroughRing (float* in0, float* in1, size_t n) noexcept;
     void markTimeAtRest (size_t numSamples) noexcept;
     void followPeaks (const float* detector, float* gain, size_t numSamples) noexcept;
 

@@ -331,16 +331,23 @@ TEST (FastLimiter, QuietStretchesAndLimitingMatchThePerSampleLaw)
 {
     constexpr double rate = 48000.0;
 
-    for (int block : { 32, 256, 1024 })
+    // The chain's 1 ms look-ahead at several block sizes, some off the
+    // four-sample grid or longer than the delay ring; and look-aheads of more
+    // than half the ring, and of all but one entry of it.
+    struct Case { int block; float attack; };
+    const Case cases[] { { 32, 0.001f }, { 256, 0.001f }, { 1024, 0.001f }, { 7, 0.001f }, { 4096, 0.001f },
+                         { 256, 0.015f }, { 2000, 0.015f }, { 600, 0.03f } };
+
+    for (auto [block, attack] : cases)
     {
         KsLimiter limiter;
         limiter.setCeiling (-0.1f);
         limiter.prepare ({ rate, (juce::uint32) block, 2 });
-        limiter.setAttack (0.001f);
+        limiter.setAttack (attack);
         limiter.setRelease (0.01f);
 
         ReferenceLimiter reference (LimiterLaws::ceilingGain (-0.1f),
-                                    LimiterLaws::envelopeCoefficient (0.001f, (float) rate),
+                                    LimiterLaws::envelopeCoefficient (attack, (float) rate),
                                     LimiterLaws::envelopeCoefficient (0.01f, (float) rate),
                                     limiter.getLookAheadSamples());
 
@@ -371,7 +378,7 @@ TEST (FastLimiter, QuietStretchesAndLimitingMatchThePerSampleLaw)
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < block; ++i)
                     ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i))
-                        << "block size " << block << ", block " << b << ", sample " << i;
+                        << "block size " << block << ", attack " << attack << ", block " << b << ", sample " << i;
         }
     }
 }

@@ -219,67 +219,89 @@ float KsDucker_Engine::followEnvelope (float* work, size_t n, float env) const n
 #if KS_FAST_MATH_SSE
     // The envelope is a per-sample recursion whose attack/release choice
     // depends on its own last value; one sample at a time, its latency
-    // (compare, select, multiply, add) would bound the whole ducker. So four
+    // (compare, select, multiply, add) would bound the whole ducker. So eight
     // samples go as one linear step: each one's choice is guessed against
-    // the envelope of a few samples back, which fixes the four coefficients,
-    // and with them env[k] = P[k] env + Q[k] (running products of the
-    // coefficients), one multiply-add on the serial path per four samples.
-    // The guess is then checked against the envelopes it produced; a group
+    // the envelope of a few samples back, which fixes the coefficients, and
+    // with them env[k] = P[k] env + Q[k] (running products of the
+    // coefficients), one multiply-add on the serial path per eight samples.
+    // The guess is then checked against the envelopes it produced; a step
     // where any choice was wrong, or where the envelope enters the band that
     // snaps to zero, is redone sample by sample. The envelope moves slowly
-    // against the spread of key levels, so redone groups are rare.
+    // against the spread of key levels, so redone steps are rare.
     const auto attack = _mm_set1_ps (attackCoef), release = _mm_set1_ps (releaseCoef);
     const auto snapV = _mm_set1_ps (1.0e-8f), zero = _mm_setzero_ps();
     const auto reductionV = _mm_set1_ps (reductionPerDb);
-
-    const auto select = [] (__m128 mask, __m128 ifSet, __m128 ifClear)
-    {
-        return _mm_or_ps (_mm_and_ps (mask, ifSet), _mm_andnot_ps (mask, ifClear));
-    };
-    // Lanes moved up by one or two places, zeros shifted in.
-    const auto up1 = [] (__m128 v) { return _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 4)); };
-    const auto up2 = [] (__m128 v) { return _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 8)); };
     const auto firstLaneOne = _mm_setr_ps (1.0f, 0.0f, 0.0f, 0.0f);
     const auto firstTwoLanesOne = _mm_setr_ps (1.0f, 1.0f, 0.0f, 0.0f);
 
-    // The guess lags two groups behind, so that working out a group's
-    // coefficients overlaps the groups before it instead of waiting for them.
-    auto envV = _mm_set1_ps (env);
-    auto oneGroupBack = envV, twoGroupsBack = envV;
+    // Lanes moved up by one or two places, zeros shifted in; the last lane
+    // in all four.
+    const auto up1 = [] (__m128 v) { return _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 4)); };
+    const auto up2 = [] (__m128 v) { return _mm_castsi128_ps (_mm_slli_si128 (_mm_castps_si128 (v), 8)); };
+    const auto last = [] (__m128 v) { return _mm_shuffle_ps (v, v, _MM_SHUFFLE (3, 3, 3, 3)); };
 
-    for (; i + 4 <= n; i += 4)
+    // For four samples from an envelope e before them, with the choices in
+    // `attackMask`: env[k] = p[k] e + q[k].
+    struct Linear { __m128 p, q; };
+    const auto fourSteps = [&] (__m128 over, __m128 attackMask)
     {
-        const auto over = _mm_loadu_ps (work + i);
-        const auto guessAttack = _mm_cmpgt_ps (over, twoGroupsBack);
-        const auto c = select (guessAttack, attack, release);
+        const auto c = _mm_or_ps (_mm_and_ps (attackMask, attack), _mm_andnot_ps (attackMask, release));
         const auto q = _mm_sub_ps (over, _mm_mul_ps (c, over));   // (1 - c) over
 
         // env[k] = c[k] env[k-1] + q[k], composed over one, then two lanes.
-        auto p = _mm_mul_ps (c, _mm_or_ps (up1 (c), firstLaneOne));
-        auto sum = _mm_add_ps (q, _mm_mul_ps (c, up1 (q)));
-        sum = _mm_add_ps (sum, _mm_mul_ps (p, up2 (sum)));
-        p = _mm_mul_ps (p, _mm_or_ps (up2 (p), firstTwoLanesOne));
-        auto envelopes = _mm_add_ps (_mm_mul_ps (p, envV), sum);
+        auto p1 = _mm_mul_ps (c, _mm_or_ps (up1 (c), firstLaneOne));
+        auto q1 = _mm_add_ps (q, _mm_mul_ps (c, up1 (q)));
+        return Linear { _mm_mul_ps (p1, _mm_or_ps (up2 (p1), firstTwoLanesOne)),
+                        _mm_add_ps (q1, _mm_mul_ps (p1, up2 (q1))) };
+    };
 
-        const auto before = _mm_move_ss (up1 (envelopes), envV);
-        const auto wrongChoice = _mm_xor_ps (_mm_cmpgt_ps (over, before), guessAttack);
+    // True where a choice differs from the one the envelope before it calls
+    // for, or where an envelope would snap to zero.
+    const auto misses = [&] (__m128 over, __m128 attackMask, __m128 before, __m128 envelopes)
+    {
+        const auto wrongChoice = _mm_xor_ps (_mm_cmpgt_ps (over, before), attackMask);
         const auto snaps = _mm_and_ps (_mm_cmplt_ps (envelopes, snapV), _mm_cmpneq_ps (envelopes, zero));
+        return _mm_or_ps (wrongChoice, snaps);
+    };
 
-        if (_mm_movemask_ps (_mm_or_ps (wrongChoice, snaps)) != 0)
+    // The guess lags two steps behind, so that working out a step's
+    // coefficients overlaps the steps before it instead of waiting for them.
+    auto envV = _mm_set1_ps (env);
+    auto oneStepBack = envV, twoStepsBack = envV;
+
+    for (; i + 8 <= n; i += 8)
+    {
+        const auto overA = _mm_loadu_ps (work + i), overB = _mm_loadu_ps (work + i + 4);
+        const auto guessA = _mm_cmpgt_ps (overA, twoStepsBack), guessB = _mm_cmpgt_ps (overB, twoStepsBack);
+        const auto a = fourSteps (overA, guessA);
+        const auto b = fourSteps (overB, guessB);
+
+        // The second four start from the last of the first: P_B P_A3 e + P_B Q_A3 + Q_B.
+        const auto pB = _mm_mul_ps (b.p, last (a.p));
+        const auto qB = _mm_add_ps (_mm_mul_ps (b.p, last (a.q)), b.q);
+        auto envA = _mm_add_ps (_mm_mul_ps (a.p, envV), a.q);
+        auto envB = _mm_add_ps (_mm_mul_ps (pB, envV), qB);
+
+        const auto missed = _mm_or_ps (misses (overA, guessA, _mm_move_ss (up1 (envA), envV), envA),
+                                       misses (overB, guessB, _mm_move_ss (up1 (envB), last (envA)), envB));
+
+        if (_mm_movemask_ps (missed) != 0)
         {
-            alignas (16) float exact[4];
+            alignas (16) float exact[8];
             auto e = _mm_cvtss_f32 (envV);
 
-            for (size_t k = 0; k < 4; ++k)
+            for (size_t k = 0; k < 8; ++k)
                 exact[k] = e = envelopeStep (work[i + k], e, attackCoef, releaseCoef);
 
-            envelopes = _mm_load_ps (exact);
+            envA = _mm_load_ps (exact);
+            envB = _mm_load_ps (exact + 4);
         }
 
-        _mm_storeu_ps (work + i, _mm_mul_ps (reductionV, envelopes));
-        twoGroupsBack = oneGroupBack;
-        oneGroupBack = envV;
-        envV = _mm_shuffle_ps (envelopes, envelopes, _MM_SHUFFLE (3, 3, 3, 3));
+        _mm_storeu_ps (work + i, _mm_mul_ps (reductionV, envA));
+        _mm_storeu_ps (work + i + 4, _mm_mul_ps (reductionV, envB));
+        twoStepsBack = oneStepBack;
+        oneStepBack = envV;
+        envV = last (envB);
     }
 
     env = _mm_cvtss_f32 (envV);

@@ -185,15 +185,7 @@ void KsLimiter::processChunk (const juce::dsp::AudioBlock<float>& block, bool by
     else
         followPeaks (detector, gain, n);
 
-    delayThroughRing (in0, in1, n);
-
-    if (! bypassed && ! atRest)
-    {
-        juce::FloatVectorOperations::multiply (in0, gain, (int) n);
-
-        if (in1 != nullptr)
-            juce::FloatVectorOperations::multiply (in1, gain, (int) n);
-    }
+    delayThroughRing (in0, in1, bypassed || atRest ? nullptr : gain, n);
 }
 
 float KsLimiter::fillDetector (const float* in0, const float* in1, float* detector, size_t n) noexcept
@@ -273,32 +265,43 @@ void KsLimiter::markTimeAtRest (size_t n) noexcept
     holdCounter = (int) ((counter + steps) % lookAhead);
 }
 
-void KsLimiter::delayThroughRing (float* in0, float* in1, size_t n) noexcept
+void KsLimiter::delayThroughRing (float* in0, float* in1, const float* gain, size_t n) noexcept
 {
     // The ring index moves once per sample frame: every channel is delayed by
     // the same look-ahead. Per sample the input is written before the delayed
     // sample is read, so a look-ahead of 0 is a plain pass-through. Runs that
-    // wrap neither index go as two copies (all writes, then all reads); a run
+    // wrap neither index go as two passes (all writes, then all reads); a run
     // no longer than the ring minus the look-ahead overwrites no entry before
-    // it is read, so the copies give what the per-sample order gives.
+    // it is read, so the passes give what the per-sample order gives. The
+    // reads take the gain on the way out, when there is one.
     const auto size = ringMask + 1;
     auto* ring0 = ring.getChannelPointer (0);
     auto* ring1 = in1 != nullptr ? ring.getChannelPointer (1) : nullptr;
     auto w = writeIndex;
+
+    const auto readOut = [] (const float* from, float* to, const float* g, size_t count)
+    {
+        if (g == nullptr)
+            std::copy (from, from + count, to);
+        else
+            for (size_t i = 0; i < count; ++i)
+                to[i] = from[i] * g[i];
+    };
 
     for (size_t done = 0; done < n;)
     {
         const auto r = (w - lookAhead) & ringMask;
         const auto run = (size_t) juce::jmin ((int) juce::jmin (n - done, (size_t) size),
                                               size - w, size - r, size - lookAhead);
+        const auto* g = gain != nullptr ? gain + done : nullptr;
 
         std::copy (in0 + done, in0 + done + run, ring0 + w);
-        std::copy (ring0 + r, ring0 + r + (int) run, in0 + done);
+        readOut (ring0 + r, in0 + done, g, run);
 
         if (ring1 != nullptr)
         {
             std::copy (in1 + done, in1 + done + run, ring1 + w);
-            std::copy (ring1 + r, ring1 + r + (int) run, in1 + done);
+            readOut (ring1 + r, in1 + done, g, run);
         }
 
         w = (w + (int) run) & ringMask;

@@ -75,11 +75,12 @@ float KsDucker_Engine::fillKey (const juce::dsp::AudioBlock<const float>& source
         size_t i = 0;
 
 #if KS_FAST_MATH_SSE
+        // jmax (a, b) returns a where either is NaN, as _mm_max_ps (b, a) does.
         const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
         const auto keyAt = [&] (size_t j)
         {
-            const auto k = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (s0 + j), magnitude),
-                                       _mm_and_ps (_mm_loadu_ps (s1 + j), magnitude));
+            const auto k = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (s1 + j), magnitude),
+                                       _mm_and_ps (_mm_loadu_ps (s0 + j), magnitude));
             _mm_storeu_ps (key + j, k);
             return k;
         };

@@ -1,5 +1,9 @@
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <ctime>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "engine/AmpParams.h"
 #include "engine/DuckerParams.h"
@@ -105,6 +109,114 @@ void BM_Eq (benchmark::State& state)
     {
         refill (buffer, input);
         eq.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
+}
+
+// The EQ at its defaults: switched off, every band at 0 dB.
+void BM_EqDefaults (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    EqParams params;
+    params.init();
+    Ks3BandEQ eq (params);
+    eq.prepare (spec);
+    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    auto buffer = input;
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    measure (state, (int) spec.maximumBlockSize, [&]
+    {
+        refill (buffer, input);
+        eq.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
+}
+
+// A host moving values of a stage every block, each on its own slow sine
+// around a start value (one cycle in two seconds), as a host's automation
+// lanes do. The values are computed ahead and stored by list index, as the
+// main engine's router stores them, so that neither a sine nor an ID search
+// runs in the measured loop.
+template <typename Params>
+class Automation
+{
+public:
+    Automation (Params& p, std::initializer_list<std::pair<const char*, float>> lanes, const juce::dsp::ProcessSpec& spec)
+        : params (p), blocksPerCycle (juce::jmax (2, (int) (spec.sampleRate * 2.0) / (int) spec.maximumBlockSize))
+    {
+        for (const auto& lane : lanes)
+            indices.push_back (params.getIdList().indexOf (lane.first));
+
+        for (int b = 0; b < blocksPerCycle; ++b)
+        {
+            const auto phase = juce::MathConstants<float>::twoPi * (float) b / (float) blocksPerCycle;
+            auto k = 0.0f;
+
+            for (const auto& lane : lanes)
+                values.push_back (juce::jlimit (0.0f, 1.0f, lane.second + 0.1f * std::sin (phase + k++)));
+        }
+    }
+
+    void step()
+    {
+        blockCount = (blockCount + 1) % blocksPerCycle;
+
+        for (size_t k = 0; k < indices.size(); ++k)
+            params.setParameterAt (indices[k], values[(size_t) blockCount * indices.size() + k]);
+    }
+
+private:
+    Params& params;
+    std::vector<int> indices;
+    std::vector<float> values;
+    int blocksPerCycle = 2, blockCount = 0;
+};
+
+// The EQ on while every band's frequency and gain move every block.
+void BM_EqAutomated (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    EqParams params;
+    params.init();
+    params.setParameter ("eq_onoff", 1.0f);
+    Ks3BandEQ eq (params);
+    eq.prepare (spec);
+    Automation<EqParams> automation { params,
+                                      { { "eq_low_freq", 0.5f }, { "eq_low_gain", 0.7f }, { "eq_mid_freq", 0.5f },
+                                        { "eq_mid_gain", 0.3f }, { "eq_high_freq", 0.5f }, { "eq_high_gain", 0.6f } },
+                                      spec };
+    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    auto buffer = input;
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    measure (state, (int) spec.maximumBlockSize, [&]
+    {
+        automation.step();
+        refill (buffer, input);
+        eq.process (juce::dsp::ProcessContextReplacing<float> (block));
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    });
+}
+
+// Volume and pan moving every block.
+void BM_AmpPanAutomated (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    AmpParams params;
+    params.init();
+    KsAmpEngine amp (params);
+    amp.prepare (spec);
+    Automation<AmpParams> automation { params, { { "amp_vol", 0.7f }, { "amp_pan", 0.3f } }, spec };
+    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
+    auto buffer = input;
+    juce::dsp::AudioBlock<float> block (buffer);
+
+    measure (state, (int) spec.maximumBlockSize, [&]
+    {
+        automation.step();
+        refill (buffer, input);
+        amp.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     });
 }
@@ -222,6 +334,9 @@ void BM_DelayLoop (benchmark::State& state)
 BENCHMARK (BM_DelayLoop)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_AmpPan)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_Eq)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_EqDefaults)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_EqAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_AmpPanAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_DuckerAndMix)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_Ducker)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 }, { 0, 1 } });
 BENCHMARK (BM_Limiter)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ZentavoAudioProcessor.h"
+#include "engine/KsAudioProcBase.h"
 
 // The whole processor, stereo in and out with a mono sidechain, as a host runs
 // it: parameters arrive through the host parameters on the audio thread,
@@ -188,6 +189,54 @@ void runProcessor (benchmark::State& state, Scenario scenario)
     state.counters["ns_per_frame"] = frames > 0.0 ? (threadCpuNanoseconds() - cpuStart) / frames : 0.0;
 }
 
+// The floor under the automation case: the host's own calls that move 21
+// parameters of a parameter-tree state with no listener and no audio work.
+// What the automation case costs above this is the plug-in's part.
+class BareParameterProcessor : public KsAudioProcBase
+{
+public:
+    BareParameterProcessor() : state (*this, nullptr, "BARE", makeLayout()) {}
+
+    juce::AudioProcessorValueTreeState state;
+
+private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+        for (auto* id : automatedIds)
+            layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, id,
+                                                                     juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
+        return layout;
+    }
+};
+
+void BM_HostParameterCallsOnly (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    BareParameterProcessor processor;
+    AudioThreadRole audioThread;
+
+    const auto block = (int) state.range (1);
+    const auto blocksPerCycle = juce::jmax (2, (int) ((double) state.range (0) * 2.0) / block);
+    auto& parameters = processor.getParameters();
+    int blockCount = 0;
+
+    const auto cpuStart = threadCpuNanoseconds();
+
+    for (auto _ : state)
+    {
+        blockCount = (blockCount + 1) % blocksPerCycle;
+        const auto phase = juce::MathConstants<float>::twoPi * (float) blockCount / (float) blocksPerCycle;
+
+        for (int k = 0; k < parameters.size(); ++k)
+            parameters[k]->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, 0.5f + 0.1f * std::sin (phase + (float) k)));
+    }
+
+    const auto frames = (double) state.iterations() * (double) block;
+    state.counters["ns_per_frame"] = frames > 0.0 ? (threadCpuNanoseconds() - cpuStart) / frames : 0.0;
+}
+
 void BM_ProcessorDefault (benchmark::State& state)        { runProcessor (state, Scenario::defaults); }
 void BM_ProcessorEveryStageOn (benchmark::State& state)   { runProcessor (state, Scenario::everyStageOn); }
 void BM_ProcessorGlidingDelay (benchmark::State& state)   { runProcessor (state, Scenario::glidingDelay); }
@@ -199,6 +248,7 @@ BENCHMARK (BM_ProcessorDefault)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 2
 BENCHMARK (BM_ProcessorEveryStageOn)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_ProcessorGlidingDelay)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_ProcessorAutomation)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_HostParameterCallsOnly)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_ProcessorDenormalTail)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 
 BENCHMARK_MAIN();

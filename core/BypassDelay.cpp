@@ -20,7 +20,7 @@ void BypassDelay::process (float* const* channels, int numChannels, int numSampl
 {
     const int channelsToRun = juce::jmin (numChannels, line.getNumChannels());
     const int d = juce::jlimit (0, lineLength - 1, delay);
-    int endPosition = writePosition;
+    const int n = juce::jmax (0, numSamples);
 
     for (int ch = 0; ch < channelsToRun; ++ch)
     {
@@ -31,22 +31,32 @@ void BypassDelay::process (float* const* channels, int numChannels, int numSampl
         if (read < 0)
             read += lineLength;
 
-        for (int i = 0; i < numSamples; ++i)
+        // Runs that wrap neither position and whose read and write spans do
+        // not overlap: inside one, every sample read was in the line before
+        // the run, so the run is two plain copies, the same as writing and
+        // reading one sample at a time. A delay of 0 reads back each sample
+        // as it was written.
+        for (int done = 0; done < n;)
         {
-            ring[write] = samples[i];
-            samples[i] = ring[read];
+            auto run = juce::jmin (n - done, lineLength - write);
 
-            if (++write == lineLength)
+            if (d > 0)
+                run = juce::jmin (run, lineLength - read, std::abs (write - read));
+
+            juce::FloatVectorOperations::copy (ring + write, samples + done, run);
+
+            if (d > 0)
+                juce::FloatVectorOperations::copy (samples + done, ring + read, run);
+
+            done += run;
+            write += run;
+            read += run;
+            if (write == lineLength)
                 write = 0;
-            if (++read == lineLength)
+            if (read == lineLength)
                 read = 0;
         }
-
-        endPosition = write;
     }
 
-    if (channelsToRun > 0)
-        writePosition = endPosition;
-    else
-        writePosition = (int) ((writePosition + (juce::int64) juce::jmax (0, numSamples)) % lineLength);
+    writePosition = (int) ((writePosition + (juce::int64) n) % lineLength);
 }

@@ -47,7 +47,7 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
 
     for (auto* p : getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
-            parameterRoutes.set (withId->paramID, findParameterRoute (withId->paramID));
+            parameterRoutes[withId->paramID] = findParameterRoute (withId->paramID);
 
     loadSettings();
 
@@ -251,27 +251,29 @@ void ZentavoAudioProcessor::publishLevel()
 ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::findParameterRoute (const juce::String& id) const
 {
     if (const auto d = delayParams.indexOfId (id); d >= 0)
-        return { ParameterOwner::delay, d };
+        return { ParameterOwner::delay, d, {} };
 
-    for (int u = 0; u < 4; ++u) if (lfoParams[u].containsId (id))     return { ParameterOwner::lfo, u };
-    for (int u = 0; u < 4; ++u) if (envParams[u].containsId (id))     return { ParameterOwner::env, u };
-    for (int u = 0; u < 4; ++u) if (stepLfoParams[u].containsId (id)) return { ParameterOwner::stepLfo, u };
-    for (int u = 0; u < 4; ++u) if (mpeParams[u].containsId (id))     return { ParameterOwner::mpe, u };
-    for (int u = 0; u < 4; ++u) if (sahParams[u].containsId (id))     return { ParameterOwner::sah, u };
+    for (int u = 0; u < 4; ++u) if (lfoParams[u].containsId (id))     return { ParameterOwner::lfo, u, {} };
+    for (int u = 0; u < 4; ++u) if (envParams[u].containsId (id))     return { ParameterOwner::env, u, {} };
+    for (int u = 0; u < 4; ++u) if (stepLfoParams[u].containsId (id)) return { ParameterOwner::stepLfo, u, {} };
+    for (int u = 0; u < 4; ++u) if (mpeParams[u].containsId (id))     return { ParameterOwner::mpe, u, {} };
+    for (int u = 0; u < 4; ++u) if (sahParams[u].containsId (id))     return { ParameterOwner::sah, u, {} };
 
     const int macro = macroParams.ids.indexOf (id);
     if (macro >= 0 && macro < 4)
-        return { ParameterOwner::macro, macro };
+        return { ParameterOwner::macro, macro, {} };
 
-    return { ParameterOwner::other, 0 };
+    if (id == "master_byp")
+        return { ParameterOwner::bypass, 0, {} };
+
+    return { ParameterOwner::engine, 0, mainEngine->findParameterRoute (id) };
 }
 
 void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     [&] {
-        auto route = parameterRoutes[parameterID];
-        if (route.owner == ParameterOwner::unknown)
-            route = findParameterRoute (parameterID);
+        const auto found = parameterRoutes.find (parameterID);
+        const auto route = found != parameterRoutes.end() ? found->second : findParameterRoute (parameterID);
 
         switch (route.owner)
         {
@@ -282,16 +284,10 @@ void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, f
             case ParameterOwner::mpe:     mpeParams[route.index].setParameterIfOwned (parameterID, newValue); return;
             case ParameterOwner::sah:     sahParams[route.index].setParameterIfOwned (parameterID, newValue); return;
             case ParameterOwner::macro:   macroParams.values[route.index].exchange (newValue); return;
-            case ParameterOwner::unknown:
-            case ParameterOwner::other:   break;
+            case ParameterOwner::bypass:  bypassOn.store (newValue > 0.0f); return;
+            case ParameterOwner::engine:  mainEngine->setParameter (route.engineRoute, newValue); return;
+            case ParameterOwner::unknown: return;
         }
-
-        if (parameterID == "master_byp")
-        {
-            bypassOn.store (newValue > 0.0f);
-            return;
-        }
-        mainEngine->parameterChanged (parameterID, newValue);
     }();
 
     if (! applyingState.load() && parametersCreated.load())

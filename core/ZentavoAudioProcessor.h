@@ -12,10 +12,12 @@
 #include "core/StateSnapshot.h"
 #include "core/StateSnapshotWatcher.h"
 #include "core/BypassDelay.h"
+#include "engine/ChainParameterRoute.h"
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class Zentavo_MainEngine;
 
@@ -142,18 +144,21 @@ private:
     /** The block that owns a parameter ID. The host may move every parameter
         every block on the audio thread; searching all the blocks' ID lists
         for each change costs microseconds, so the owner is found once. */
-    enum class ParameterOwner : std::uint8_t { unknown, delay, lfo, env, stepLfo, mpe, sah, macro, other };
+    enum class ParameterOwner : std::uint8_t { unknown, delay, lfo, env, stepLfo, mpe, sah, macro, bypass, engine };
 
     struct ParameterRoute
     {
         ParameterOwner owner = ParameterOwner::unknown;
         int index = 0;   // position in the delay's ID list, unit or macro number
+        ChainParameterRoute engineRoute;   // where the engine takes it (owner `engine`)
     };
 
     ParameterRoute findParameterRoute (const juce::String& id) const;
 
-    // Filled in the constructor, read-only afterwards.
-    juce::HashMap<juce::String, ParameterRoute> parameterRoutes { 509 };
+    // Filled in the constructor, read-only afterwards. The standard map looks
+    // a key up by reference; the framework's map copies the key for every
+    // compare, which costs two atomic count changes per lookup.
+    std::unordered_map<juce::String, ParameterRoute> parameterRoutes;
 
     /** What an apply of one state XML would do, worked out against the
         current restore window and master lock. Every value is already

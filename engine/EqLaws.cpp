@@ -25,9 +25,17 @@ FrequencyRange bandRange (Band band, float highTop) noexcept
 
 float bandFrequency (float normalised, FrequencyRange range) noexcept
 {
-    const auto lnLower = std::log (range.lower);
-    const auto lnUpper = std::log (range.upper);
-    const auto hz = std::exp (lnLower + (lnUpper - lnLower) * normalised);
+    return bandFrequency (normalised, logRange (range));
+}
+
+LogFrequencyRange logRange (FrequencyRange range) noexcept
+{
+    return { std::log (range.lower), std::log (range.upper) };
+}
+
+float bandFrequency (float normalised, LogFrequencyRange range) noexcept
+{
+    const auto hz = std::exp (range.lnLower + (range.lnUpper - range.lnLower) * normalised);
     return juce::jmax (20.0f, hz);
 }
 
@@ -61,6 +69,18 @@ std::array<float, 6> bandCoefficients (Band band, double sampleRate, float frequ
     }
 
     return Coeffs::makeHighShelf (sampleRate, frequency, 0.75f, gain);
+}
+
+void normalise (const std::array<float, 6>& c, float* normalised) noexcept
+{
+    const auto a0 = c[3];
+    const auto a0Inv = a0 != 0.0f ? 1.0f / a0 : 0.0f;
+
+    normalised[0] = c[0] * a0Inv;
+    normalised[1] = c[1] * a0Inv;
+    normalised[2] = c[2] * a0Inv;
+    normalised[3] = c[4] * a0Inv;
+    normalised[4] = c[5] * a0Inv;
 }
 
 std::array<float, 6> flatCoefficients() noexcept

@@ -15,6 +15,7 @@ void Ks3BandEQ::initialise()
 
     cascade.reset();
     setBandsBypassed (false);
+    updateRanges();
 
     const auto steps = EqLaws::smootherSteps (spec.sampleRate);
 
@@ -79,6 +80,7 @@ void Ks3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
     highBandTop = EqLaws::highBandTop (spec.sampleRate);
+    updateRanges();
 
     const auto steps = EqLaws::smootherSteps (spec.sampleRate);
 
@@ -93,6 +95,12 @@ void Ks3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     reset();
     rebuildPending = { true, true, true };
+}
+
+void Ks3BandEQ::updateRanges() noexcept
+{
+    for (size_t b = 0; b < logRanges.size(); ++b)
+        logRanges[b] = EqLaws::logRange (EqLaws::bandRange ((EqLaws::Band) b, highBandTop));
 }
 
 void Ks3BandEQ::reset()
@@ -133,12 +141,13 @@ void Ks3BandEQ::updateCoefficients()
         rebuildPending[(size_t) b] = false;
 
         const auto band = (EqLaws::Band) b;
-        const auto hz = EqLaws::bandFrequency (frequency.getNextValue(), EqLaws::bandRange (band, highBandTop));
+        const auto hz = EqLaws::bandFrequency (frequency.getNextValue(), logRanges[(size_t) b]);
         const auto factor = EqLaws::gainFactor (gain.getNextValue());
 
-        // Assigning into the existing set reuses its storage: no allocation
-        // on the audio thread.
-        bandCoefficients (b) = EqLaws::bandCoefficients (band, spec.sampleRate, hz, factor);
+        // Written into the existing set's storage: no allocation on the audio
+        // thread, and the values the set's own assignment would store.
+        EqLaws::normalise (EqLaws::bandCoefficients (band, spec.sampleRate, hz, factor),
+                           bandCoefficients (b).coefficients.getRawDataPointer());
     }
 }
 

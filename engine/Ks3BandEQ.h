@@ -66,6 +66,10 @@ private:
     std::array<Smoother, 3> gainSmoothers, frequencySmoothers;
     std::array<bool, 3> rebuildPending { false, false, false };
 
+    // The bands' frequency ranges by their logs, for the prepared rate.
+    std::array<EqLaws::LogFrequencyRange, 3> logRanges;
+    void updateRanges() noexcept;
+
     Smoother onOffRamp;
     bool wasOn = false;
     float highBandTop = 16000.0f;

@@ -33,22 +33,22 @@ void KsAmpEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
     auto block = context.getOutputBlock();
     const auto numChannels = block.getNumChannels();
 
+    if (numChannels == 2)
+    {
+        KsGainRamp::applyThenPair (volume, panLeft, panRight, block);
+        return;
+    }
+
     KsGainRamp::apply (volume, block);
 
     if (numChannels == 0)
         return;
 
-    // The pan acts on the left and right channel only; a mono block takes the
-    // left gain alone.
-    if (numChannels == 2)
-    {
-        KsGainRamp::applyPair (panLeft, panRight, block);
-    }
-    else
-    {
-        KsGainRamp::apply (panLeft, block.getSingleChannelBlock (0));
-        // The right smoother still has to follow its target so that a later
-        // stereo block starts from where it should be.
-        panRight.skip ((int) block.getNumSamples());
-    }
+    // The pan acts on the left and right channel only (the stereo block went
+    // through above); a mono block, or one with more channels, has only its
+    // first channel panned, by the left gain.
+    KsGainRamp::apply (panLeft, block.getSingleChannelBlock (0));
+    // The right smoother still has to follow its target so that a later
+    // stereo block starts from where it should be.
+    panRight.skip ((int) block.getNumSamples());
 }

@@ -1,6 +1,5 @@
 #include "engine/KsStereoBiquadCascade.h"
 
-#include <type_traits>
 #include <utility>
 
 #if defined (__SSE2__) || defined (_M_X64)
@@ -15,6 +14,15 @@ namespace
         if (! (x < -1.0e-8f || x > 1.0e-8f))
             x = 0.0f;
     }
+
+    // What a left-out section still does to a signal it filters: input * 1 + 0
+    // equals input + 0, which turns -0 into +0 (and, with denormals treated as
+    // zero, a denormal into 0). Adding the zero keeps every output bit.
+    inline void addZero (float* samples, size_t numSamples) noexcept
+    {
+        for (size_t i = 0; i < numSamples; ++i)
+            samples[i] += 0.0f;
+    }
 }
 
 void KsStereoBiquadCascade::reset() noexcept
@@ -23,12 +31,36 @@ void KsStereoBiquadCascade::reset() noexcept
     for (auto& s : s2) s.fill (0.0f);
 }
 
+unsigned KsStereoBiquadCascade::getActiveSections (const std::array<const float*, numSections>& coefficients) const noexcept
+{
+    unsigned active = 0;
+
+    for (size_t k = 0; k < (size_t) numSections; ++k)
+    {
+        // The state between blocks is snapped, so a resting one is +0.
+        const auto atRest = s1[k][0] == 0.0f && s1[k][1] == 0.0f && s2[k][0] == 0.0f && s2[k][1] == 0.0f;
+
+        if (! (atRest && isIdentity (coefficients[k])))
+            active |= 1u << k;
+    }
+
+    return active;
+}
+
 void KsStereoBiquadCascade::processMono (float* samples, size_t numSamples,
                                          const std::array<const float*, numSections>& coefficients,
-                                         bool bypassed) noexcept
+                                         bool bypassed, unsigned active) noexcept
 {
     for (int k = 0; k < numSections; ++k)
     {
+        if ((active & (1u << k)) == 0)
+        {
+            if (! bypassed)
+                addZero (samples, numSamples);
+
+            continue;
+        }
+
         const auto* c = coefficients[(size_t) k];
         const auto b0 = c[0], b1 = c[1], b2 = c[2], a1 = c[3], a2 = c[4];
         auto lv1 = s1[(size_t) k][0];
@@ -50,6 +82,114 @@ void KsStereoBiquadCascade::processMono (float* samples, size_t numSamples,
     }
 }
 
+#if KS_CASCADE_SSE
+namespace
+{
+    // One section on both channels: lane 0 is the left channel, lane 1 the
+    // right; lanes 2 and 3 stay zero.
+    struct StereoSection
+    {
+        __m128 b0, b1, b2, a1, a2, lv1, lv2;
+    };
+
+    // The sections present in `active` filter; the others are left out. A
+    // bypassed section passes its input on, so every section then filters the
+    // dry signal, as the framework's chain of bypassed filters does.
+    template <unsigned active, bool bypassed, size_t... k>
+    inline __m128 runSections (__m128 x, StereoSection (&s)[sizeof... (k)], std::index_sequence<k...>) noexcept
+    {
+        const auto dry = x;
+
+        const auto section = [&] (auto index)
+        {
+            constexpr auto n = decltype (index)::value;
+
+            if constexpr ((active & (1u << n)) != 0)
+            {
+                auto& t = s[n];
+                const auto input = bypassed ? dry : x;
+                const auto output = _mm_add_ps (_mm_mul_ps (input, t.b0), t.lv1);
+                t.lv1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (input, t.b1), _mm_mul_ps (output, t.a1)), t.lv2);
+                t.lv2 = _mm_sub_ps (_mm_mul_ps (input, t.b2), _mm_mul_ps (output, t.a2));
+
+                if constexpr (! bypassed)
+                    x = output;
+            }
+            else if constexpr (! bypassed)
+            {
+                x = _mm_add_ps (x, _mm_setzero_ps());
+            }
+        };
+
+        (section (std::integral_constant<size_t, k> {}), ...);
+        return bypassed ? dry : x;
+    }
+
+    using State = std::array<std::array<float, 2>, KsStereoBiquadCascade::numSections>;
+    using CoefficientSets = std::array<const float*, KsStereoBiquadCascade::numSections>;
+
+    template <unsigned active, bool bypassed>
+    void runStereo (float* left, float* right, size_t numSamples, const CoefficientSets& coefficients,
+                    State& s1, State& s2) noexcept
+    {
+        // Built here, in locals, so that the compiler keeps coefficients and
+        // states in registers across the loop.
+        StereoSection s[KsStereoBiquadCascade::numSections];
+
+        for (size_t k = 0; k < (size_t) KsStereoBiquadCascade::numSections; ++k)
+        {
+            const auto* c = coefficients[k];
+            s[k] = { _mm_set1_ps (c[0]), _mm_set1_ps (c[1]), _mm_set1_ps (c[2]), _mm_set1_ps (c[3]), _mm_set1_ps (c[4]),
+                     _mm_setr_ps (s1[k][0], s1[k][1], 0.0f, 0.0f),
+                     _mm_setr_ps (s2[k][0], s2[k][1], 0.0f, 0.0f) };
+        }
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const auto x = runSections<active, bypassed> (_mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i)),
+                                                          s, std::make_index_sequence<KsStereoBiquadCascade::numSections> {});
+
+            if constexpr (! bypassed)
+            {
+                _mm_store_ss (left + i, x);
+                _mm_store_ss (right + i, _mm_shuffle_ps (x, x, _MM_SHUFFLE (1, 1, 1, 1)));
+            }
+        }
+
+        // A left-out section's state is zero and stays so.
+        for (size_t k = 0; k < (size_t) KsStereoBiquadCascade::numSections; ++k)
+        {
+            if ((active & (1u << k)) == 0)
+                continue;
+
+            alignas (16) float a[4], b[4];
+            _mm_store_ps (a, s[k].lv1);
+            _mm_store_ps (b, s[k].lv2);
+
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                snapToZero (a[ch]);
+                snapToZero (b[ch]);
+                s1[k][ch] = a[ch];
+                s2[k][ch] = b[ch];
+            }
+        }
+    }
+
+    using StereoRunner = void (*) (float*, float*, size_t, const CoefficientSets&, State&, State&) noexcept;
+
+    // One runner per set of active sections (bits 0-2) and bypass (bit 3).
+    template <size_t... m>
+    constexpr std::array<StereoRunner, sizeof... (m)> makeStereoRunners (std::index_sequence<m...>) noexcept
+    {
+        return { &runStereo<(unsigned) (m & 7u), (m & 8u) != 0>... };
+    }
+
+    constexpr auto stereoRunners = makeStereoRunners (std::make_index_sequence<16> {});
+    static_assert (KsStereoBiquadCascade::numSections == 3, "the runner table holds three sections");
+}
+#endif
+
 void KsStereoBiquadCascade::process (float* left, float* right, size_t numSamples,
                                      const std::array<const float*, numSections>& coefficients,
                                      bool bypassed) noexcept
@@ -57,78 +197,37 @@ void KsStereoBiquadCascade::process (float* left, float* right, size_t numSample
     if (left == nullptr || numSamples == 0)
         return;
 
+    const auto active = getActiveSections (coefficients);
+
+    if (active == 0)
+    {
+        // Nothing to filter and no state to move: a bypassed cascade leaves the
+        // block as it is, a filtering one adds its zeros.
+        if (! bypassed)
+        {
+            addZero (left, numSamples);
+
+            if (right != nullptr)
+                addZero (right, numSamples);
+        }
+
+        return;
+    }
+
     if (right == nullptr)
     {
-        processMono (left, numSamples, coefficients, bypassed);
+        processMono (left, numSamples, coefficients, bypassed, active);
         return;
     }
 
 #if KS_CASCADE_SSE
-    // Lane 0 is the left channel, lane 1 the right; lanes 2 and 3 stay zero.
-    __m128 b0[numSections], b1[numSections], b2[numSections], a1[numSections], a2[numSections];
-    __m128 lv1[numSections], lv2[numSections];
-
-    for (int k = 0; k < numSections; ++k)
-    {
-        const auto* c = coefficients[(size_t) k];
-        b0[k] = _mm_set1_ps (c[0]);
-        b1[k] = _mm_set1_ps (c[1]);
-        b2[k] = _mm_set1_ps (c[2]);
-        a1[k] = _mm_set1_ps (c[3]);
-        a2[k] = _mm_set1_ps (c[4]);
-        lv1[k] = _mm_setr_ps (s1[(size_t) k][0], s1[(size_t) k][1], 0.0f, 0.0f);
-        lv2[k] = _mm_setr_ps (s2[(size_t) k][0], s2[(size_t) k][1], 0.0f, 0.0f);
-    }
-
-    // A bypassed section passes its input on, so every section then filters
-    // the dry signal, as the framework's chain of bypassed filters does.
-    const auto run = [&] (auto bypass)
-    {
-        for (size_t i = 0; i < numSamples; ++i)
-        {
-            const auto dry = _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
-            auto x = dry;
-
-            for (int k = 0; k < numSections; ++k)
-            {
-                const auto output = _mm_add_ps (_mm_mul_ps (x, b0[k]), lv1[k]);
-                lv1[k] = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1[k]), _mm_mul_ps (output, a1[k])), lv2[k]);
-                lv2[k] = _mm_sub_ps (_mm_mul_ps (x, b2[k]), _mm_mul_ps (output, a2[k]));
-
-                if constexpr (! decltype (bypass)::value)
-                    x = output;
-            }
-
-            _mm_store_ss (left + i, x);
-            _mm_store_ss (right + i, _mm_shuffle_ps (x, x, _MM_SHUFFLE (1, 1, 1, 1)));
-        }
-    };
-
-    if (bypassed)
-        run (std::true_type {});
-    else
-        run (std::false_type {});
-
-    for (int k = 0; k < numSections; ++k)
-    {
-        alignas (16) float a[4], b[4];
-        _mm_store_ps (a, lv1[k]);
-        _mm_store_ps (b, lv2[k]);
-
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            snapToZero (a[ch]);
-            snapToZero (b[ch]);
-            s1[(size_t) k][(size_t) ch] = a[ch];
-            s2[(size_t) k][(size_t) ch] = b[ch];
-        }
-    }
+    stereoRunners[active | (bypassed ? 8u : 0u)] (left, right, numSamples, coefficients, s1, s2);
 #else
-    processMono (left, numSamples, coefficients, bypassed);
+    processMono (left, numSamples, coefficients, bypassed, active);
     // The mono path keeps its state in slot 0; run the right channel through
     // slot 1 by swapping the slots around the call.
     for (int k = 0; k < numSections; ++k) { std::swap (s1[(size_t) k][0], s1[(size_t) k][1]); std::swap (s2[(size_t) k][0], s2[(size_t) k][1]); }
-    processMono (right, numSamples, coefficients, bypassed);
+    processMono (right, numSamples, coefficients, bypassed, active);
     for (int k = 0; k < numSections; ++k) { std::swap (s1[(size_t) k][0], s1[(size_t) k][1]); std::swap (s2[(size_t) k][0], s2[(size_t) k][1]); }
 #endif
 }

@@ -24,6 +24,11 @@ public:
     // Filters up to two channels in place. A bypassed cascade leaves the
     // signal as it is but keeps its state running, so that switching it in
     // later needs no warm-up.
+    //
+    // A section that passes its input unchanged and holds no state is left
+    // out of the loop: running it would change no output bit and keep its
+    // state at exactly zero. A flat EQ band then costs nothing, and a
+    // switched-off EQ at 0 dB costs nothing at all.
     void process (float* left, float* right, size_t numSamples,
                   const std::array<const float*, numSections>& coefficients, bool bypassed) noexcept;
 
@@ -32,9 +37,23 @@ public:
         return (index == 0 ? s1 : s2)[(size_t) section][(size_t) channel];
     }
 
+    // Coefficients with b0 exactly 1 and b1, b2 equal to a1, a2 bit for bit,
+    // as the shelf and peak formulas give them for a gain factor of exactly 1
+    // at most frequencies: with a zero state, output = input * 1 + 0 and the
+    // state updates are differences of two equal products, so exactly zero.
+    static bool isIdentity (const float* c) noexcept
+    {
+        return c[0] == 1.0f && c[1] == c[3] && c[2] == c[4];
+    }
+
+    // Bit k set: section k has work to do (it filters, or its state is not
+    // yet zero).
+    unsigned getActiveSections (const std::array<const float*, numSections>& coefficients) const noexcept;
+
 private:
     void processMono (float* samples, size_t numSamples,
-                      const std::array<const float*, numSections>& coefficients, bool bypassed) noexcept;
+                      const std::array<const float*, numSections>& coefficients, bool bypassed,
+                      unsigned active) noexcept;
 
     std::array<std::array<float, 2>, numSections> s1 {}, s2 {};
 };

@@ -38,9 +38,9 @@ Zentavo_MainEngine::Zentavo_MainEngine (DelayParams& delay, WsParams& ws,
     for (const auto* list : { &eqParams.getIdList(), &ampParams.getIdList(),
                               &masterParams.getIdList(), &duckerParams.getIdList() })
         for (const auto& id : *list)
-            parameterRoutes.set (id, findParameterRoute (id));
+            parameterRoutes[id] = findParameterRoute (id);
 
-    parameterRoutes.set ("master_lim", findParameterRoute ("master_lim"));
+    parameterRoutes["master_lim"] = findParameterRoute ("master_lim");
 }
 
 Zentavo_MainEngine::~Zentavo_MainEngine() = default;
@@ -61,7 +61,8 @@ Zentavo_MainEngine::ParameterRoute Zentavo_MainEngine::findParameterRoute (const
 void Zentavo_MainEngine::parameterChanged (const juce::String& id, float value)
 {
     // Every ID a block owns is in the table; any other reads as `none`.
-    setParameter (parameterRoutes[id], value);
+    if (const auto found = parameterRoutes.find (id); found != parameterRoutes.end())
+        setParameter (found->second, value);
 }
 
 void Zentavo_MainEngine::setParameter (ParameterRoute route, float value)
@@ -163,11 +164,16 @@ float* Zentavo_MainEngine::fillRamp (juce::SmoothedValue<float>& gain, int slot,
 {
     // The smoother steps once per sample exactly as it would inside the
     // multiply loop; with its values in an array the multiplies vectorise.
+    // It steps as a local copy: the smoother itself could, as far as the
+    // compiler knows, be overwritten by the stores into the array, which would
+    // keep its value in memory on every step.
     auto* ramp = rampMemory.get() + (size_t) slot * rampCapacity;
+    auto steps = gain;
 
     for (size_t i = 0; i < n; ++i)
-        ramp[i] = gain.getNextValue();
+        ramp[i] = steps.getNextValue();
 
+    gain = steps;
     return ramp;
 }
 
@@ -229,21 +235,27 @@ void Zentavo_MainEngine::mixAndOutput (const juce::dsp::AudioBlock<float>& wet,
         return;
     }
 
-    // Resting gains fill their arrays with their value, which multiplies the
+    // The three gains step side by side in one loop, on local copies (see
+    // fillRamp): their ramps do not depend on each other, so their steps
+    // overlap. A resting gain steps to its own value, which multiplies the
     // same as the scalar.
-    const auto ramp = [this, n] (juce::SmoothedValue<float>& gain, int slot) -> const float*
+    auto* w = rampMemory.get();
+    auto* d = w + rampCapacity;
+    auto* o = d + rampCapacity;
+    auto wetSteps = wetGain;
+    auto drySteps = dryGain;
+    auto outputSteps = outputGain;
+
+    for (size_t i = 0; i < n; ++i)
     {
-        if (gain.isSmoothing())
-            return fillRamp (gain, slot, n);
+        w[i] = wetSteps.getNextValue();
+        d[i] = drySteps.getNextValue();
+        o[i] = outputSteps.getNextValue();
+    }
 
-        auto* values = rampMemory.get() + (size_t) slot * rampCapacity;
-        std::fill (values, values + n, gain.getCurrentValue());
-        return values;
-    };
-
-    const auto* w = ramp (wetGain, 0);
-    const auto* d = ramp (dryGain, 1);
-    const auto* o = ramp (outputGain, 2);
+    wetGain = wetSteps;
+    dryGain = drySteps;
+    outputGain = outputSteps;
 
     for (size_t c = 0; c < numChannels; ++c)
     {

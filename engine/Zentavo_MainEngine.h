@@ -4,12 +4,14 @@
 #include <juce_dsp/juce_dsp.h>
 #include <atomic>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DelayParams.h"
 #include "core/WsParams.h"
 #include "core/ModUnitParams.h"
 #include "core/ProcessOrder.h"
+#include "engine/ChainParameterRoute.h"
 #include "engine/KsAudioProcBase.h"
 #include "engine/KsProcBase.h"
 #include "engine/AmpParams.h"
@@ -42,15 +44,8 @@ public:
     void process (juce::AudioBuffer<float>& mainBuffer, juce::AudioBuffer<float>& sidechainBuffer);
     void parameterChanged (const juce::String& id, float value) override;
 
-    /** The block of this engine that takes a parameter ID, found once so that
-        automation does not search the blocks' ID lists for every change. */
-    enum class ParameterOwner : std::uint8_t { none, eq, amp, master, limiterSwitch, ducker };
-
-    struct ParameterRoute
-    {
-        ParameterOwner owner = ParameterOwner::none;
-        int index = 0;   // position in the owner's ID list
-    };
+    using ParameterRoute = ChainParameterRoute;
+    using ParameterOwner = ChainParameterRoute::Owner;
 
     ParameterRoute findParameterRoute (const juce::String& id) const;
     void setParameter (ParameterRoute route, float value);
@@ -136,8 +131,9 @@ private:
 
     DuckerParams duckerParams;
 
-    // Filled in the constructor, read-only afterwards.
-    juce::HashMap<juce::String, ParameterRoute> parameterRoutes { 131 };
+    // Filled in the constructor, read-only afterwards; looked up by reference
+    // (the framework's map copies the key for every compare).
+    std::unordered_map<juce::String, ParameterRoute> parameterRoutes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_MainEngine)
 };

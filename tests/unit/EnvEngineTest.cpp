@@ -273,3 +273,229 @@ TEST_F (EnvFixture, LongerBlockThanPreparedRendersInPieces)
     for (size_t i = 0; i < whole.size(); ++i)
         ASSERT_NEAR (whole[i], reference[i], 1.0e-6f) << i;
 }
+
+//==============================================================================
+TEST (EnvControls, DetectorTimesAndCoefficientsThroughTheirMiddles)
+{
+    // Attack 0.01 + 0.24 (E(a ln 20) - 1) / 19 s and release 0.015 + 0.785 (E(r ln 20) - 1) / 19 s,
+    // E being the fourth-order Pade exponential; values worked out by hand.
+    // Each coefficient is exp(-1 / (time x sample rate)) at the prepared rate.
+    const struct { float value; double attack, release; } cases[] = {
+        { 0.1f, 0.0144120, 0.0294309 },
+        { 0.25f, 0.0240810, 0.0610565 },
+        { 0.5f, 0.0538585, 0.1584537 },
+        { 0.75f, 0.1168226, 0.3643989 },
+        { 0.9f, 0.1845340, 0.5858717 }
+    };
+
+    for (double sampleRate : { 44100.0, 96000.0 })
+    {
+        for (auto c : cases)
+        {
+            EnvParams params;
+            params.init (0);
+            params.attack = c.value;
+            params.release = c.value;
+            KsMod2_EnvEngine engine (params, 0);
+            engine.prepare (ModTest::specOf (sampleRate, 64, 2));
+            ModTest::render (engine, 64);
+
+            const auto& f = engine.getFollower();
+            EXPECT_NEAR (f.attack.time, c.attack, c.attack * 2.0e-6) << c.value;
+            EXPECT_NEAR (f.release.time, c.release, c.release * 2.0e-6) << c.value;
+            EXPECT_NEAR (f.attack.coefficient, std::exp (-1.0 / (c.attack * sampleRate)), 3.0e-7) << c.value << " at " << sampleRate;
+            EXPECT_NEAR (f.release.coefficient, std::exp (-1.0 / (c.release * sampleRate)), 3.0e-7) << c.value << " at " << sampleRate;
+        }
+    }
+}
+
+TEST (EnvControls, DelayLawThroughItsMiddle)
+{
+    // 0.499 d^1.5 seconds, held as int(time x rate) - 1 samples once its four-block glide is over.
+    const struct { double sampleRate; float value; double seconds; int samples; } cases[] = {
+        { 48000.0, 0.1f, 0.0157798, 756 },
+        { 48000.0, 0.6f, 0.2319142, 11130 },
+        { 48000.0, 0.75f, 0.3241100, 15556 },
+        { 48000.0, 0.9f, 0.4260537, 20449 },
+        { 44100.0, 0.1f, 0.0157798, 694 },
+        { 44100.0, 0.6f, 0.2319142, 10226 },
+        { 44100.0, 0.75f, 0.3241100, 14292 }
+    };
+
+    for (auto c : cases)
+    {
+        EnvParams params;
+        params.init (0);
+        params.delay = c.value;
+        KsMod2_EnvEngine engine (params, 0);
+        engine.prepare (ModTest::specOf (c.sampleRate, 64, 2));
+
+        for (int b = 0; b < 5; ++b)
+            ModTest::render (engine, 64);
+
+        EXPECT_NEAR (engine.getDelayTime(), c.seconds, 1.0e-6) << c.value << " at " << c.sampleRate;
+        EXPECT_EQ (engine.getDelayLine().getDelay(), c.samples) << c.value << " at " << c.sampleRate;
+    }
+}
+
+TEST_F (EnvFixture, GainLawThroughItsMiddle)
+{
+    // 16 g dB: once the 0.5 ms glide is over, every sample is the plain envelope times 10^(16 g / 20).
+    const struct { float gain; double factor; } cases[] = {
+        { 0.1f, 1.202264 }, { 0.25f, 1.584893 }, { 0.5f, 2.511886 }, { 0.75f, 3.981072 }, { 0.9f, 5.248075 }
+    };
+
+    const auto quiet = sine (2, 4800, 0.01f);
+    const auto plain = run (quiet);
+
+    for (auto c : cases)
+    {
+        EnvParams boostedParams;
+        boostedParams.init (0);
+        boostedParams.gain = c.gain;
+        KsMod2_EnvEngine boosted (boostedParams, 0);
+        boosted.prepare (ModTest::specOf (rate, 480, 2));
+        const auto louder = run (quiet, nullptr, &boosted);
+
+        for (size_t i = 480; i < louder.size(); i += 97)
+        {
+            ASSERT_GT (plain[i], 1.0e-4f) << i;
+            EXPECT_NEAR (louder[i] / plain[i], c.factor, c.factor * 2.0e-6) << "gain " << c.gain << " at " << i;
+        }
+    }
+}
+
+TEST_F (EnvFixture, SmoothingLawThroughItsMiddle)
+{
+    // a = 0.98 + 0.019909978 s^0.1, and each output sample is a x the previous one
+    // plus (1 - a) x the unsmoothed envelope.
+    const struct { float smooth; double a; } cases[] = {
+        { 0.001f, 0.9899786 }, { 0.1f, 0.9958151 }, { 0.3f, 0.9976516 }, { 0.5f, 0.9985767 }, { 0.9f, 0.9997013 }
+    };
+
+    const auto input = sine (2, 4800, 0.2f);
+    const auto plain = run (input);
+
+    for (auto c : cases)
+    {
+        EXPECT_NEAR (KsMod2_EnvEngine::smoothingFor (c.smooth), c.a, 2.0e-7) << c.smooth;
+
+        EnvParams smoothParams;
+        smoothParams.init (0);
+        smoothParams.smooth = c.smooth;
+        KsMod2_EnvEngine smoothed (smoothParams, 0);
+        smoothed.prepare (ModTest::specOf (rate, 480, 2));
+        const auto out = run (input, nullptr, &smoothed);
+
+        EXPECT_NEAR (smoothed.getSmoothing(), c.a, 2.0e-7) << c.smooth;
+
+        // The worst relative miss over the whole run.
+        double expected = 0.0, worst = 0.0;
+        for (size_t i = 0; i < out.size(); ++i)
+        {
+            expected = c.a * expected + (1.0 - c.a) * plain[i];
+            worst = std::max (worst, std::abs (out[i] - expected) / (expected + 1.0e-3));
+        }
+
+        EXPECT_LT (worst, 2.0e-4) << "smoothing " << c.smooth;
+    }
+}
+
+TEST (EnvControls, FilterCutoffLawsThroughTheirMiddles)
+{
+    // High-pass 20 x 50^v Hz. Low-pass from 100 Hz to u = min(15000, 0.409 x rate) on a
+    // log scale, v of the way; a prepare measures it from 200 Hz instead.
+    const struct { double sampleRate; float value; double highPass, lowPass, lowPassAfterPrepare; } cases[] = {
+        { 48000.0, 0.1f, 29.5752, 165.0476, 307.9896 },
+        { 48000.0, 0.25f, 53.1830, 349.964, 588.566 },
+        { 48000.0, 0.75f, 376.0603, 4286.161, 5097.133 },
+        { 48000.0, 0.9f, 676.2433, 9088.2891, 9740.5871 },
+        { 22050.0, 0.25f, 53.1830, 308.165, 518.269 },
+        { 22050.0, 0.5f, 141.4214, 949.655, 1343.015 },
+        { 22050.0, 0.75f, 376.0603, 2926.503, 3480.218 }
+    };
+
+    for (auto c : cases)
+    {
+        EnvParams params;
+        params.init (0);
+        params.highPass = c.value;
+        params.lowPass = c.value;
+        KsMod2_EnvEngine engine (params, 0);
+        engine.prepare (ModTest::specOf (c.sampleRate, 64, 2));
+
+        for (int b = 0; b < 40; ++b)   // the controls move one step a block
+            ModTest::render (engine, 64);
+
+        EXPECT_NEAR (engine.getHighPass().getCutoff(), c.highPass, c.highPass * 2.0e-6) << c.value << " at " << c.sampleRate;
+        EXPECT_NEAR (engine.getLowPass().getCutoff(), c.lowPass, c.lowPass * 2.0e-6) << c.value << " at " << c.sampleRate;
+
+        engine.prepare (ModTest::specOf (c.sampleRate, 64, 2));
+        EXPECT_NEAR (engine.getHighPass().getCutoff(), c.highPass, c.highPass * 2.0e-6) << c.value << " at " << c.sampleRate;
+        EXPECT_NEAR (engine.getLowPass().getCutoff(), c.lowPassAfterPrepare, c.lowPassAfterPrepare * 2.0e-6)
+            << c.value << " at " << c.sampleRate;
+    }
+}
+
+TEST_F (EnvFixture, SteadyLevelFollowsTheDetectorLaw)
+{
+    // With equal attack and release times (250 ms: attack 1, release 0.634) the detector
+    // is linear, so its settled mean is 2.25 x the mean of the rectified, filtered signal:
+    // 2.25 x 0.9 x (0.707 x 2 for a sine on both channels, 1 for one channel) x A x |H| x 2/pi,
+    // |H| being the 20 Hz high-pass and 15 kHz low-pass gain at 1 kHz (prewarped one-poles).
+    const auto gainAt = [] (double hz, double cutoff)
+    {
+        return std::tan (juce::MathConstants<double>::pi * hz / rate) / std::tan (juce::MathConstants<double>::pi * cutoff / rate);
+    };
+    const double ratioHigh = gainAt (1000.0, 20.0), ratioLow = gainAt (1000.0, 15000.0);
+    const double filters = ratioHigh / std::sqrt (1.0 + ratioHigh * ratioHigh) / std::sqrt (1.0 + ratioLow * ratioLow);
+
+    const struct { int channels; float amplitude; } cases[] = {
+        { 2, 0.05f }, { 2, 0.1f }, { 2, 0.3f }, { 2, 0.45f }, { 1, 0.2f }, { 1, 0.6f }
+    };
+
+    for (auto c : cases)
+    {
+        params.attack = 1.0f;
+        params.release = 0.634f;
+        engine = std::make_unique<KsMod2_EnvEngine> (params, 0);
+        engine->prepare (ModTest::specOf (rate, 480, 2));
+
+        const auto out = run (sine (c.channels, 144000, c.amplitude));
+        double mean = 0.0;
+        for (size_t i = out.size() - 24000; i < out.size(); ++i)   // 24 whole periods
+            mean += out[i] / 24000.0;
+
+        const double spread = c.channels == 2 ? 0.707 * 2.0 : 1.0;
+        const double expected = 2.25 * 0.9 * spread * c.amplitude * filters * 2.0 / juce::MathConstants<double>::pi;
+        EXPECT_NEAR (mean, expected, expected * 1.0e-3) << c.channels << " channels at " << c.amplitude;
+    }
+}
+
+TEST_F (EnvFixture, AmountThenInvertAtInnerValues)
+{
+    // The amount scales the clipped envelope v, then invert turns it into 1 - amount x v.
+    const struct { float amount; bool invert; } cases[] = {
+        { 0.2f, false }, { 0.55f, false }, { 0.85f, false }, { 0.2f, true }, { 0.55f, true }, { 0.85f, true }
+    };
+
+    const auto input = sine (2, 4800, 0.3f);
+    const auto plain = run (input);
+
+    for (auto c : cases)
+    {
+        EnvParams scaledParams;
+        scaledParams.init (0);
+        scaledParams.amount = c.amount;
+        scaledParams.invert = c.invert;
+        KsMod2_EnvEngine scaled (scaledParams, 0);
+        scaled.prepare (ModTest::specOf (rate, 480, 2));
+        const auto out = run (input, nullptr, &scaled);
+
+        for (size_t i = 480; i < out.size(); i += 89)
+        {
+            const double v = c.amount * plain[i];
+            EXPECT_NEAR (out[i], c.invert ? 1.0 - v : v, 1.0e-6) << "amount " << c.amount << (c.invert ? ", inverted" : "") << " at " << i;
+        }
+    }
+}

@@ -211,6 +211,40 @@ TEST_F (EqTest, OffAtRestPassesBitExact)
             ASSERT_EQ (b.getSample (ch, i), original.getSample (ch, i));
 }
 
+TEST_F (EqTest, FlatBandsLeaveTheFiltersIdle)
+{
+    // At these rates the middle frequencies give exactly flat coefficients at
+    // 0 dB, so a flat band at rest has no filter work; a band away from 0 dB,
+    // or still ringing out, keeps its filter running.
+    struct Case { double rate; float on; float midGain; unsigned active; };
+    const Case cases[] {
+        { 44100.0, 0.0f, 0.5f, 0b000 },   // the defaults
+        { 48000.0, 0.0f, 0.5f, 0b000 },
+        { 88200.0, 0.0f, 0.5f, 0b000 },
+        { 96000.0, 0.0f, 0.5f, 0b000 },
+        { 48000.0, 1.0f, 0.5f, 0b000 },
+        { 48000.0, 1.0f, 0.8f, 0b010 },
+        { 48000.0, 0.0f, 0.8f, 0b010 },   // off, but kept warm for the switch-on
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " on " << c.on << " mid " << c.midGain);
+        params.init();
+        set ("eq_onoff", c.on);
+        set ("eq_mid_gain", c.midGain);
+        prepare (c.rate);
+        settle();
+
+        auto b = noise (4096, 2);
+        runLong (b);
+
+        const std::array<const float*, 3> sets { eq.getBandCoefficientStorage (0), eq.getBandCoefficientStorage (1),
+                                                 eq.getBandCoefficientStorage (2) };
+        EXPECT_EQ (eq.getCascade().getActiveSections (sets), c.active);
+    }
+}
+
 TEST_F (EqTest, StartsWithoutAGap)
 {
     // A fresh EQ starts switched off: its first blocks must already carry the
@@ -311,6 +345,46 @@ TEST_F (EqTest, CoefficientsGlideOverSeventeenBlocks)
     b.clear();
     run (b);
     EXPECT_EQ (eq.getBandCoefficients (1), previous);
+}
+
+TEST_F (EqTest, SettledCoefficientsAreTheFrameworkSetsBitForBit)
+{
+    // Whatever shortcuts the rebuild takes, a band at rest holds exactly what
+    // the framework's coefficient set makes of the band's formula.
+    struct Case { double rate; float freq; float gain; };
+    const Case cases[] {
+        { 44100.0, 0.0f, 0.0f }, { 44100.0, 1.0f, 1.0f }, { 48000.0, 0.37f, 0.81f }, { 48000.0, 0.5f, 0.5f },
+        { 48000.0, 0.93f, 0.12f }, { 96000.0, 0.05f, 0.66f }, { 32000.0, 1.0f, 0.9f }, { 8000.0, 0.7f, 0.3f },
+    };
+    const char* const freqIds[] { "eq_low_freq", "eq_mid_freq", "eq_high_freq" };
+    const char* const gainIds[] { "eq_low_gain", "eq_mid_gain", "eq_high_gain" };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, freq " << c.freq << ", gain " << c.gain);
+        prepare (c.rate);
+        set ("eq_onoff", 1.0f);
+
+        for (int b = 0; b < 3; ++b)
+        {
+            set (freqIds[b], c.freq);
+            set (gainIds[b], c.gain);
+        }
+
+        settle();
+
+        for (int b = 0; b < 3; ++b)
+        {
+            const auto band = (EqLaws::Band) b;
+            const auto hz = EqLaws::bandFrequency (c.freq, EqLaws::bandRange (band, eq.getHighBandTop()));
+            const juce::dsp::IIR::Coefficients<float> expected (EqLaws::bandCoefficients (band, c.rate, hz,
+                                                                                          EqLaws::gainFactor (c.gain)));
+            const auto actual = eq.getBandCoefficients (b);
+
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ (actual[(size_t) i], expected.getRawCoefficients()[i]) << "band " << b << " coefficient " << i;
+        }
+    }
 }
 
 TEST_F (EqTest, CoefficientUpdatesReuseTheirStorage)

@@ -1,8 +1,13 @@
 #include "engine/AmpLaws.h"
 #include "engine/AmpParams.h"
 #include "engine/KsAmpEngine.h"
+#include "engine/KsGainRamp.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace
 {
@@ -165,5 +170,88 @@ TEST (AmpParams, StoresSlotsWithoutTouchingTheSound)
     params.setParameter ("amp_volume", 0.9f);   // not an ID of the block
     EXPECT_FLOAT_EQ (params.volume.load(), 0.5f);
     EXPECT_FALSE (params.containsId ("eq_onoff"));
+}
+}
+
+namespace
+{
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+TEST (KsGainRamp, OnePassMatchesTheVolumeThenThePanPass)
+{
+    // Start and target of the volume, left and right gains; 132-step ramps
+    // seen through 50-sample blocks, so ramps start, run on and end inside
+    // blocks.
+    struct Case { float gain[2], left[2], right[2]; };
+    const Case cases[] {
+        { { 1.0f, 2.0f },  { 1.0f, 1.0f }, { 1.0f, 1.0f } },   // volume moves, pan centred
+        { { 0.5f, 0.25f }, { 1.0f, 1.0f }, { 1.0f, 0.4f } },   // both move
+        { { 1.0f, 1.0f },  { 1.0f, 0.0f }, { 1.0f, 1.0f } },   // pan moves, volume at unity
+        { { 0.7f, 0.7f },  { 0.3f, 1.0f }, { 1.0f, 1.0f } },   // pan moves, volume resting away from unity
+        { { 3.0f, 1.0f },  { 1.0f, 1.0f }, { 0.6f, 0.6f } },   // volume moves, pan resting off-centre
+        { { 0.8f, 0.8f },  { 1.0f, 1.0f }, { 0.45f, 0.45f } }, // everything resting
+    };
+
+    // As the tests run, and as the audio thread runs (denormals flushed).
+    for (const auto flushDenormals : { false, true })
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "case " << (&c - cases) << (flushDenormals ? " flushing denormals" : ""));
+        std::optional<juce::ScopedNoDenormals> noDenormals;
+
+        if (flushDenormals)
+            noDenormals.emplace();
+
+        KsGainRamp::Smoother gain[2], left[2], right[2];   // [0] one pass, [1] separate passes
+
+        for (int k = 0; k < 2; ++k)
+        {
+            for (auto* s : { &gain[k], &left[k], &right[k] })
+                KsGainRamp::setSteps (*s, 132);
+
+            gain[k].setCurrentAndTargetValue (c.gain[0]);
+            left[k].setCurrentAndTargetValue (c.left[0]);
+            right[k].setCurrentAndTargetValue (c.right[0]);
+            gain[k].setTargetValue (c.gain[1]);
+            left[k].setTargetValue (c.left[1]);
+            right[k].setTargetValue (c.right[1]);
+        }
+
+        juce::Random random (4);
+        juce::AudioBuffer<float> onePass (2, 50), separate (2, 50);
+
+        for (int n = 0; n < 5; ++n)
+        {
+            // Noise with negative zeros and subnormals among it.
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 50; ++i)
+                {
+                    const auto pick = random.nextInt (10);
+                    onePass.setSample (ch, i, pick == 0 ? -0.0f : pick == 1 ? 1.0e-40f : random.nextFloat() - 0.5f);
+                }
+
+            separate.makeCopyOf (onePass);
+            juce::dsp::AudioBlock<float> a (onePass), b (separate);
+            KsGainRamp::applyThenPair (gain[0], left[0], right[0], a);
+            KsGainRamp::apply (gain[1], b);
+            KsGainRamp::applyPair (left[1], right[1], b);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 50; ++i)
+                    ASSERT_EQ (bitsOf (onePass.getSample (ch, i)), bitsOf (separate.getSample (ch, i)))
+                        << "block " << n << " channel " << ch << " sample " << i;
+
+            EXPECT_EQ (gain[0].getCurrentValue(), gain[1].getCurrentValue());
+            EXPECT_EQ (left[0].getCurrentValue(), left[1].getCurrentValue());
+            EXPECT_EQ (right[0].getCurrentValue(), right[1].getCurrentValue());
+        }
+
+        EXPECT_FALSE (gain[0].isSmoothing() || left[0].isSmoothing() || right[0].isSmoothing());
+    }
 }
 }

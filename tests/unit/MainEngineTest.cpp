@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/MasterLaws.h"
 #include "engine/Zentavo_MainEngine.h"
 #include "tests/unit/DelayTestRig.h"
 
@@ -316,5 +317,51 @@ TEST (MainEngine, DelayModeNeverChangesTheSound)
         for (int c = 0; c < 2; ++c)
             ASSERT_EQ (std::memcmp (out.getReadPointer (c), reference.getReadPointer (c), sizeof (float) * 48000), 0)
                 << "delaymode " << mode;
+    }
+}
+
+TEST (MainEngine, MasterGainsRampPerSampleInTheirOwnOrder)
+{
+    // Before the first echo the wet signal is exactly zero, so the output is
+    // ((input * input gain) * dry gain) * output gain, each gain a linear ramp
+    // stepped once per sample. Input gain, mix and output gain all change at
+    // once; 100-sample blocks cut the 5 ms ramps in odd places.
+    EngineRig rig;
+    rig.syncHalfNote();   // first echo after 24000 samples
+
+    juce::Random random (5);
+    juce::AudioBuffer<float> input (2, 2000);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            input.setSample (c, i, random.nextFloat() - 0.5f);
+
+    rig.render (rig.silence (1000));   // the gains come to rest on their first targets
+
+    rig.engine->parameterChanged ("master_in", 0.8f);
+    rig.engine->parameterChanged ("master_mix", 0.25f);
+    rig.engine->parameterChanged ("master_out", 0.3f);
+    const auto out = rig.render (input, 100);
+
+    const auto steps = MasterLaws::rampSteps (48000.0);
+    const auto ramp = [steps] (float from, float to)
+    {
+        juce::SmoothedValue<float> s;
+        s.reset (steps);
+        s.setCurrentAndTargetValue (from);
+        s.setTargetValue (to);
+        return s;
+    };
+
+    for (int c = 0; c < 2; ++c)
+    {
+        auto in = ramp (MasterLaws::gain (0.5f), MasterLaws::gain (0.8f));
+        auto dry = ramp (MasterLaws::dryGain (1.0f), MasterLaws::dryGain (0.25f));
+        auto output = ramp (MasterLaws::gain (0.5f), MasterLaws::gain (0.3f));
+
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            const auto expected = ((input.getSample (c, i) * in.getNextValue()) * dry.getNextValue()) * output.getNextValue();
+            ASSERT_EQ (out.getSample (c, i), expected) << "channel " << c << " sample " << i;
+        }
     }
 }

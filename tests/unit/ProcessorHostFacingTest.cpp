@@ -330,6 +330,56 @@ TEST (BypassDelayLine, DelaysAcrossBlocksOfAnyLength)
     }
 }
 
+// The line moves whole runs at a time; a sample-at-a-time ring is the
+// reference, over delays that change between blocks (the latency follows the
+// limiter switch) and block lengths that straddle the line's wrap.
+TEST (BypassDelayLine, MatchesASampleAtATimeRingWhateverTheDelaysAndBlocks)
+{
+    constexpr int maximum = 48, length = 3000;
+    const int blocks[] = { 1, 5, 47, 48, 49, 256 };
+    const int delays[] = { 48, 0, 13, 1, 47, 48, 100, 0, 2 };
+
+    for (const auto block : blocks)
+    {
+        BypassDelay line;
+        line.prepare (2, maximum);
+
+        std::vector<float> reference[2] { std::vector<float> (maximum + 1, 0.0f), std::vector<float> (maximum + 1, 0.0f) };
+        int referenceWrite = 0;
+        juce::Random random (block);
+
+        for (int start = 0, k = 0; start < length; start += block, ++k)
+        {
+            const auto n = juce::jmin (block, length - start);
+            const auto delay = delays[(size_t) k % std::size (delays)];
+            const auto d = juce::jlimit (0, maximum, delay);
+            std::vector<float> samples[2] { std::vector<float> ((size_t) n), std::vector<float> ((size_t) n) };
+            std::vector<float> expected[2] { std::vector<float> ((size_t) n), std::vector<float> ((size_t) n) };
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                int write = referenceWrite;
+
+                for (int i = 0; i < n; ++i)
+                {
+                    samples[ch][(size_t) i] = random.nextFloat() - 0.5f;
+                    reference[ch][(size_t) write] = samples[ch][(size_t) i];
+                    expected[ch][(size_t) i] = reference[ch][(size_t) ((write - d + maximum + 1) % (maximum + 1))];
+                    write = (write + 1) % (maximum + 1);
+                }
+            }
+
+            referenceWrite = (referenceWrite + n) % (maximum + 1);
+
+            float* channels[] = { samples[0].data(), samples[1].data() };
+            line.process (channels, 2, n, delay);
+
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_EQ (samples[ch], expected[ch]) << "block " << block << ", delay " << delay << ", at " << start;
+        }
+    }
+}
+
 //==============================================================================
 // A session at 97 bpm, the plug-in loaded while stopped, then play: echoes of an
 // impulse at the play start and of one 0.5 s later land on the synced time.

@@ -221,3 +221,145 @@ TEST_F (SahFixture, EveryWaveStaysInRangeAndLongBlocksFit)
         EXPECT_TRUE (ModTest::allWithin (out, 0.0f, 1.0f)) << wave;
     }
 }
+
+//==============================================================================
+TEST_F (SahFixture, RateLawsThroughTheirMiddles)
+{
+    // Free: source 0.01 x 2000^v Hz, clock 0.01 x 30000^v Hz. Synced: the note length
+    // of index int(v x 26.9999) at the tempo, times 1.0001 when both rates are set.
+    const struct { bool sourceSync; float source; bool clockSync; float clock; float bpm; double sourceHz, clockHz; } cases[] = {
+        { false, 0.1f, false, 0.1f, 120.0f, 0.0213847, 0.0280357 },
+        { false, 0.25f, false, 0.25f, 120.0f, 0.0668740, 0.1316074 },
+        { false, 0.75f, false, 0.75f, 120.0f, 2.9906976, 22.7950706 },
+        { false, 0.9f, false, 0.9f, 120.0f, 9.3524845, 107.0062462 },
+        { true, 0.2f, false, 0.5f, 100.0f, 0.2083333 * 1.0001, 1.7320508 },    // 2 bars
+        { true, 0.62f, true, 0.4f, 100.0f, 2.5 * 1.0001, 0.625 * 1.0001 },       // 1/4 triplet; 1 bar triplet
+        { false, 0.5f, true, 0.7f, 100.0f, 0.4472136, 4.4444467 * 1.0001 },     // 1/16 dotted
+        { true, 0.85f, true, 0.33f, 137.0f, 13.7 * 1.0001, 0.5708333 * 1.0001 } // 1/16 triplet; 1 bar
+    };
+
+    for (auto c : cases)
+    {
+        SetUp();
+        set ("_sah_srcsync", c.sourceSync ? 1.0f : 0.0f);
+        set ("_sah_srcrate", c.source);
+        set ("_sah_dstsync", c.clockSync ? 1.0f : 0.0f);
+        set ("_sah_dstrate", c.clock);
+        engine->setBpm (c.bpm);
+        ModTest::render (*engine, 16);
+
+        EXPECT_NEAR (engine->getSourceGenerator().getRateTarget(), c.sourceHz, c.sourceHz * 2.0e-6) << c.source;
+        EXPECT_NEAR (engine->getClockGenerator().getRateTarget(), c.clockHz, c.clockHz * 2.0e-6) << c.clock;
+        EXPECT_FALSE (engine->getSourceGenerator().rateSmoother.isSmoothing());
+
+        // The source rate alone takes the same law, without the 1.0001 of a synced rate.
+        set ("_sah_srcrate", c.source);
+        ModTest::render (*engine, 16);
+        const double alone = c.sourceSync ? c.sourceHz / 1.0001 : c.sourceHz;
+        EXPECT_NEAR (engine->getSourceGenerator().getRateTarget(), alone, alone * 2.0e-6) << c.source;
+    }
+}
+
+TEST_F (SahFixture, SmoothingLawThroughItsMiddle)
+{
+    // t = 0.003 + 0.597 s^3 seconds and c = 1 / max(t x rate, 10): from the tick on, the
+    // output climbs from 0 towards the held value H as H (1 - (1 - c)^(m + 1)).
+    const struct { double sampleRate; float smooth; double c; } cases[] = {
+        { 48000.0, 0.1f, 0.0057918636 },
+        { 48000.0, 0.25f, 0.0016899028 },
+        { 48000.0, 0.5f, 0.0002683843 },
+        { 48000.0, 0.8f, 0.0000674952 },
+        { 2000.0, 0.1f, 0.1 },            // 7.2 samples: held to 10
+        { 2000.0, 0.25f, 0.0405576679 },
+        { 96000.0, 0.5f, 0.0001341922 }
+    };
+
+    for (auto c : cases)
+    {
+        params.init (0);
+        params.sourceWave = 3;   // falling saw: close to 1 at the first tick
+        params.smooth = c.smooth;
+        engine = std::make_unique<KsMod_SahEngine> (params, 0);
+        engine->prepare (ModTest::specOf (c.sampleRate, 480, 1));
+
+        const auto out = ModTest::renderFree (*engine, 4800, 480);
+        const double held = engine->getHeldValue();
+        ASSERT_GT (held, 0.99);
+
+        size_t tick = 0;
+        while (tick < out.size() && out[tick] == 0.0f)
+            ++tick;
+        ASSERT_LT (tick, 2u) << c.smooth;
+
+        double worst = 0.0;
+        for (size_t m = 0; tick + m < out.size(); ++m)
+            worst = std::max (worst, std::abs (out[tick + m] - held * (1.0 - std::pow (1.0 - c.c, (double) m + 1.0))));
+
+        EXPECT_LT (worst, 1.0e-5) << "smoothing " << c.smooth << " at " << c.sampleRate;
+    }
+}
+
+TEST_F (SahFixture, SourceWavesThroughTheirMiddles)
+{
+    // Waves 0 to 3 are shape types 0, 2, 6 and 9 written out here, read from 128 points,
+    // at the source phase plus the phase offset (wrapped). A 300 Hz clock takes one
+    // value a block; the 20 Hz source moves about a fifth of a cycle a block.
+    using Wave = double (*) (double);
+    const Wave waves[] = {
+        [] (double x)
+        {
+            constexpr double pi = juce::MathConstants<double>::pi;
+            return juce::jlimit (0.0, 1.0, 0.46 - 0.5 * std::cos (2.0 * pi * x) + 0.04 * std::cos (4.0 * pi * x));
+        },
+        [] (double x) { return x <= 0.5 ? 2.0 * x : 2.0 - 2.0 * x; },
+        [] (double x) { return x; },
+        [] (double x) { return 1.0 - x; }
+    };
+
+    const auto tabulated = [] (Wave f, double x)
+    {
+        const double scaled = x * 127.0;
+        const int k = juce::jlimit (0, 126, (int) scaled);
+        return f (k / 127.0) + (f ((k + 1) / 127.0) - f (k / 127.0)) * (scaled - k);
+    };
+
+    const struct { int wave; float offset; } cases[] = {
+        { 0, 0.0f }, { 0, 0.35f }, { 1, 0.0f }, { 1, 0.6f }, { 2, 0.0f }, { 2, 0.25f }, { 3, 0.0f }, { 3, 0.8f }
+    };
+
+    constexpr int n = 512;
+    const double increment = 20.0 / rate;
+
+    for (auto c : cases)
+    {
+        SetUp();
+        set ("_sah_srcwave", (float) c.wave);
+        set ("_sah_srcrate", 1.0f);
+        set ("_sah_dstrate", 1.0f);
+        set ("_sah_srcph", c.offset);
+        ModTest::render (*engine, n);   // sets the rates
+
+        int checked = 0;
+
+        for (int b = 0; b < 30; ++b)
+        {
+            const double startPhase = engine->getSourceGenerator().phase;
+            const auto out = ModTest::render (*engine, n);
+            const float held = engine->getHeldValue();
+
+            int k = n - 1;
+            while (k > 0 && out[(size_t) k - 1] == held)
+                --k;
+
+            if (k == 0)   // the value taken equals the one before: no way to tell where
+                continue;
+
+            double x = startPhase + k * increment + c.offset;
+            x -= std::floor (x);
+            EXPECT_NEAR (held, tabulated (waves[c.wave], x), 2.0e-4) << "wave " << c.wave << " at " << x;
+            ++checked;
+        }
+
+        EXPECT_GT (checked, 25) << "wave " << c.wave;
+    }
+}

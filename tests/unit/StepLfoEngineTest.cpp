@@ -288,3 +288,247 @@ TEST_F (StepFixture, LongerBlockThanPreparedRendersInPieces)
     EXPECT_FLOAT_EQ (out[4500], levelOf (1));
     EXPECT_FLOAT_EQ (out[6500], levelOf (2));
 }
+
+//==============================================================================
+namespace
+{
+    // A 128-point table of f over [0, 1] read at x with linear interpolation.
+    template <typename Function>
+    double tabulated (Function f, double x)
+    {
+        const double scaled = x * 127.0;
+        const int k = juce::jlimit (0, 126, (int) scaled);
+        const double a = f (k / 127.0), b = f ((k + 1) / 127.0);
+        return a + (b - a) * (scaled - k);
+    }
+
+    // The swing warp in closed form: within each pair of steps (an eighth of the
+    // cycle) the first step takes `amount` of the pair's two step lengths.
+    double swungPhase (double x, double amount)
+    {
+        const double pair = std::floor (x * 8.0);
+        const double h = 2.0 * (x * 8.0 - pair);
+        const double y = h < amount ? h / amount : 1.0 + (h - amount) / (2.0 - amount);
+        return (y + 2.0 * pair) / 16.0;
+    }
+
+    constexpr double pi = juce::MathConstants<double>::pi;
+
+    double bell (double y)
+    {
+        return 0.46 - 0.5 * std::cos (2.0 * pi * y) + 0.04 * std::cos (4.0 * pi * y);
+    }
+
+    double powerCurve (double x)
+    {
+        const double k = std::pow (2.0, 1.8);
+        return x < 0.5 ? std::pow (x, 2.8) * k : 1.0 - std::pow (1.0 - x, 2.8) * k;
+    }
+}
+
+TEST_F (StepFixture, SpeedLawAtInnerIndicesAndTempos)
+{
+    // Each speed plays (steps per bar) x (multiplier) x tempo / 240 steps a second
+    // and its cycle a sixteenth of that, so at any tempo the tempo lock puts the
+    // cycle at ppq x len x mult / 64.
+    const struct { int speed; double stepsPerBar, multiplier; float bpm; double ppq; } cases[] = {
+        { 1, 16.0, 1.5, 97.0f, 5.3 },       { 4, 8.0, 1.5, 150.0f, 11.7 },
+        { 7, 4.0, 1.5, 97.0f, 5.3 },        { 11, 4.0, 0.67, 150.0f, 37.1 },
+        { 14, 2.0, 0.67, 63.0f, 50.9 },     { 17, 1.0, 0.67, 97.0f, 110.0 },
+        { 20, 0.5, 0.67, 150.0f, 300.2 },   { 22, 0.125, 1.0, 97.0f, 700.0 }
+    };
+
+    for (auto c : cases)
+    {
+        params.speed = c.speed;
+        params.speedChanged = true;
+        build();
+        engine->setBpm (c.bpm);
+
+        const double hz = c.stepsPerBar * c.multiplier * (double) c.bpm / 240.0;
+        EXPECT_NEAR (engine->getStepRate(), hz, hz * 1.0e-9) << "speed " << c.speed;
+        EXPECT_NEAR (engine->getStepGenerator().getRateTarget(), hz, hz * 1.0e-9) << "speed " << c.speed;
+        EXPECT_NEAR (engine->getCycleGenerator().getRateTarget(), hz / 16.0, hz * 1.0e-9) << "speed " << c.speed;
+
+        renderAt (c.ppq, 1);
+        const double cycles = (double) (float) c.ppq * c.stepsPerBar * c.multiplier / 64.0;
+        const int step = (int) std::floor ((cycles - std::floor (cycles)) * 15.9995);
+        EXPECT_EQ (engine->getCurrentStep(), step) << "speed " << c.speed;
+        EXPECT_EQ ((int) params.displayValue.getValue(), step) << "speed " << c.speed;
+    }
+}
+
+TEST_F (StepFixture, StepRateFollowsTheModifiersAtInnerValues)
+{
+    // At 97 bpm with speed 9 (4 steps a bar) the plain step rate is 4 x 97 / 240 Hz.
+    // Rate mode 0: modifier 1 picks a note length of the modifier table, written back
+    // to the block; modifier 0 keeps the plain rate. Rate mode 1: modifier 2 multiplies
+    // the plain rate, whatever modifier 1 says.
+    constexpr double plain = 4.0 * 97.0 / 240.0;
+    const struct { int mode; int modifier1; float modifier2; double hz; } cases[] = {
+        { 0, 2, 1.0f, 19.4 },                   // 32 a bar, triplet
+        { 0, 5, 1.0f, 9.7 },                    // 16 a bar, triplet
+        { 0, 9, 1.0f, 16.0 * 0.67 * 97.0 / 240.0 },
+        { 0, 13, 1.0f, 4.0 * 97.0 / 240.0 },
+        { 0, 16, 1.0f, 2.0 * 97.0 / 240.0 },
+        { 0, 21, 1.0f, 0.67 * 97.0 / 240.0 },
+        { 0, 24, 1.0f, 0.5 * 0.67 * 97.0 / 240.0 },
+        { 0, 0, 3.0f, plain },
+        { 1, 0, 0.35f, 0.35 * plain },
+        { 1, 13, 2.5f, 2.5 * plain },
+        { 1, 0, 7.75f, 7.75 * plain },
+        { 1, 24, 0.1f, 0.1 * plain }
+    };
+
+    params.speed = 9;
+
+    for (auto c : cases)
+    {
+        params.rateMode = c.mode;
+        params.modifier1[0] = c.modifier1;
+        params.modifier2[0] = c.modifier2;
+        params.modifierChanged = true;
+        params.speedChanged = true;
+        build();
+        engine->setBpm (97.0f);
+        renderAt (0.0, 16);   // slot 0
+
+        ASSERT_EQ (engine->getSlot(), 0);
+        EXPECT_NEAR (engine->getStepGenerator().getRateTarget(), c.hz, c.hz * 2.0e-6)
+            << "mode " << c.mode << ", modifiers " << c.modifier1 << ", " << c.modifier2;
+
+        if (c.mode == 0)
+        {
+            EXPECT_NEAR (params.modifierRates[0].load(), c.modifier1 == 0 ? 0.0 : c.hz, c.hz * 2.0e-6) << c.modifier1;
+        }
+    }
+}
+
+TEST_F (StepFixture, SwingLawThroughItsMiddle)
+{
+    // amount = 1.5 w + 0.3, and the curve is the closed-form warp read from 128 points.
+    const struct { float swing; double amount; } cases[] = {
+        { 0.0f, 0.3 }, { 0.1f, 0.45 }, { 0.25f, 0.675 }, { 0.4f, 0.9 },
+        { 0.6f, 1.2 }, { 0.75f, 1.425 }, { 0.9f, 1.65 }, { 1.0f, 1.8 }
+    };
+
+    for (auto c : cases)
+    {
+        params.swing = c.swing;
+        build();
+        renderAt (0.0, 16);
+
+        const auto& curve = engine->getSwingCurve();
+        EXPECT_NEAR (curve.amount, c.amount, 1.0e-6) << "swing " << c.swing;
+
+        const auto warp = [&c] (double x) { return swungPhase (x, c.amount); };
+
+        for (double x : { 0.02, c.amount / 16.0, 0.15, 0.3, 0.47, 0.5 + c.amount / 16.0, 0.66, 0.81, 0.97 })
+            EXPECT_NEAR (curve.read ((float) x), tabulated (warp, x), 1.0e-6) << "swing " << c.swing << " at " << x;
+    }
+}
+
+TEST_F (StepFixture, SwungBoundariesFallWhereTheCurveSays)
+{
+    // At swing 0.75 (amount 1.425) each change starts 30 samples before the first
+    // sample whose swung phase reaches the next step on the 15.9995 step scale.
+    params.swing = 0.75f;
+    build();
+    const auto out = play (24000);
+
+    const auto warp = [] (double x) { return swungPhase (x, 1.425); };
+    int step = 0;
+
+    for (int i = 0; i < 24000; ++i)
+    {
+        const int now = (int) std::floor (tabulated (warp, i / rate) * 15.9995);
+
+        if (now == step)
+            continue;
+
+        step = now;
+        const int change = i - 30;
+        EXPECT_FLOAT_EQ (out[(size_t) change - 1], levelOf (step - 1)) << "step " << step;
+        EXPECT_FLOAT_EQ (out[(size_t) change], levelOf (step)) << "step " << step;
+    }
+
+    EXPECT_EQ (step, 7);
+}
+
+TEST_F (StepFixture, StepShapesThroughTheirMiddles)
+{
+    // Step shapes 0 to 12 are shape types 0, 1, 2, 3, 6, 9, 7, 10, 12, 13, 15, 14, 17,
+    // written out here from their definitions.
+    using Shape = double (*) (double);
+    const Shape shapes[KsMod_StepLfoEngine::numShapes] = {
+        [] (double x) { return juce::jlimit (0.0, 1.0, bell (x)); },
+        [] (double x) { return bell (x + 0.5); },
+        [] (double x) { return x <= 0.5 ? 2.0 * x : 2.0 - 2.0 * x; },
+        [] (double x) { const double y = x + 0.5 >= 1.0 ? x - 0.5 : x + 0.5; return y <= 0.5 ? 2.0 * y : 2.0 - 2.0 * y; },
+        [] (double x) { return x; },
+        [] (double x) { return 1.0 - x; },
+        [] (double x) { return powerCurve (x); },
+        [] (double x) { return 1.0 - powerCurve (x); },
+        [] (double x) { return x < 0.35 ? 1.85714 * x : (x < 0.65 ? 1.0 - x : 1.85714 * x - 0.85714); },
+        [] (double x) { return x < 0.35 ? 1.0 - 1.85714 * x : (x < 0.65 ? x : 1.85714 - 1.85714 * x); },
+        [] (double x) { return juce::jlimit (0.0, 1.0, std::atan (100.0 * std::sin (2.0 * pi * (x + 0.5))) * 0.31831 + 0.5); },
+        [] (double x) { return x <= 0.5 ? 1.0 : 0.0; },
+        [] (double) { return 1.0; }
+    };
+
+    constexpr float level = 0.8f;
+    constexpr int change = 2 * 3000 + 1 - 30;   // step 2 starts here, its phase at 0
+
+    for (int shape = 0; shape < KsMod_StepLfoEngine::numShapes; ++shape)
+    {
+        for (int s = 0; s < 16; ++s)
+        {
+            params.shapes[s] = shape;
+            params.levels[s] = level;
+        }
+
+        build();
+        const auto out = play (9000);
+
+        // 16 steps a second: the step phase grows by 1/3000 a sample.
+        for (int m : { 90, 420, 800, 1111, 1380, 1650, 1900, 2250, 2620, 2940 })
+        {
+            const double phase = m / 3000.0;
+            EXPECT_NEAR (out[(size_t) (change + m)], level * tabulated (shapes[shape], phase), 2.0e-5)
+                << "shape " << shape << " at " << phase;
+        }
+    }
+}
+
+TEST_F (StepFixture, StepRateGlidesLinearlyOverTenMilliseconds)
+{
+    // Rate mode 1: a new modifier 2 of the playing slot moves the step rate in a straight
+    // line over 480 samples (10 ms), one step a sample; the saw's rise per sample shows it.
+    for (int s = 0; s < 16; ++s)
+    {
+        params.shapes[s] = sawShape;
+        params.levels[s] = 1.0f;
+    }
+
+    params.rateMode = 1;
+    build();
+    play (6240);   // well into step 2, at 16 Hz
+
+    const struct { float from, to; } cases[] = { { 1.0f, 3.0f }, { 3.0f, 0.5f } };
+    double ppq = 6240.0 / 24000.0;
+
+    for (auto c : cases)
+    {
+        ASSERT_NEAR (engine->getStepGenerator().getRateTarget(), 16.0 * c.from, 1.0e-9);
+        params.modifier2[2] = c.to;
+        const auto out = renderAt (ppq, 480);
+        ppq += 480.0 / 24000.0;
+        ASSERT_EQ (engine->getSlot(), 2);
+
+        for (int j : { 0, 57, 120, 239, 301, 418, 478 })
+        {
+            const double hz = 16.0 * (c.from + (c.to - c.from) * (j + 1) / 480.0);
+            EXPECT_NEAR (out[(size_t) j + 1] - out[(size_t) j], hz / rate, 2.0e-7) << c.from << " to " << c.to << " at " << j;
+        }
+    }
+}

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace
 {
 using Coefficients = juce::dsp::IIR::Coefficients<float>;
@@ -86,6 +89,109 @@ TEST (StereoBiquadCascade, MatchesTheFrameworkFiltersBitForBit)
         for (int k = 0; k < 3; ++k)
             for (int ch = 0; ch < c.channels; ++ch)
                 EXPECT_EQ (cascade.getState (k, ch, 0), 0.0f) << "silence snaps the state to zero";
+    }
+}
+
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+
+// The bands' own frequencies at the middle of their knobs, where the shelf and
+// peak formulas at 48 kHz give flat coefficients that are exactly the identity.
+float middleFrequency (int band)
+{
+    return EqLaws::bandFrequency (0.5f, EqLaws::bandRange ((EqLaws::Band) band, EqLaws::highBandTop (48000.0)));
+}
+
+void setBand (Coefficients& set, int band, float gain)
+{
+    set = EqLaws::bandCoefficients ((EqLaws::Band) band, 48000.0, middleFrequency (band), EqLaws::gainFactor (gain));
+}
+
+TEST (StereoBiquadCascade, FlatSectionsAtRestAreLeftOutWithoutChangingABit)
+{
+    // Gains before and after block 100; 0.5 is 0 dB.
+    struct Case { float before[3], after[3]; int channels; unsigned idleAtEnd; };
+    const Case cases[] {
+        { { 0.5f, 0.5f, 0.5f }, { 0.5f, 0.5f, 0.5f }, 2, 0b111 },   // the EQ's defaults
+        { { 0.9f, 0.5f, 0.2f }, { 0.5f, 0.5f, 0.2f }, 2, 0b011 },   // a boosted band turned flat
+        { { 0.5f, 0.5f, 0.5f }, { 0.5f, 0.8f, 0.5f }, 2, 0b101 },   // a flat band turned on
+        { { 0.3f, 0.7f, 0.5f }, { 0.5f, 0.5f, 0.5f }, 2, 0b111 },
+        { { 0.9f, 0.5f, 0.5f }, { 0.5f, 0.5f, 0.5f }, 1, 0b111 },   // mono
+    };
+
+    constexpr int block = 97;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "case " << (&c - cases));
+        std::array<Coefficients::Ptr, 3> sets;
+
+        for (int b = 0; b < 3; ++b)
+        {
+            sets[(size_t) b] = new Coefficients (EqLaws::flatCoefficients());
+            setBand (*sets[(size_t) b], b, c.before[b]);
+
+            if (c.before[b] == 0.5f)
+            {
+                ASSERT_TRUE (KsStereoBiquadCascade::isIdentity (sets[(size_t) b]->getRawCoefficients())) << b;
+            }
+        }
+
+        FrameworkChain reference (sets, c.channels, block);
+        KsStereoBiquadCascade cascade;
+        const std::array<const float*, 3> raw { sets[0]->getRawCoefficients(), sets[1]->getRawCoefficients(),
+                                                sets[2]->getRawCoefficients() };
+
+        juce::AudioBuffer<float> a (c.channels, block), b (c.channels, block);
+        juce::Random random (9);
+
+        // Noise with negative zeros and subnormals among it; bypassed
+        // stretches before and after the change; a silent stretch after it
+        // lets the states of the sections that turned flat reach zero.
+        for (int n = 0; n < 300; ++n)
+        {
+            if (n == 100)
+                for (int band = 0; band < 3; ++band)
+                    setBand (*sets[(size_t) band], band, c.after[band]);
+
+            const auto bypassed = (n >= 40 && n < 70) || (n >= 200 && n < 240);
+            const auto level = (n >= 120 && n < 180) ? 0.0f : 0.5f;
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < block; ++i)
+                {
+                    const auto pick = random.nextInt (20);
+                    a.setSample (ch, i, pick == 0 ? -0.0f
+                                      : pick == 1 ? -1.0e-40f
+                                                  : level * (random.nextFloat() * 2.0f - 1.0f));
+                }
+
+            b.makeCopyOf (a);
+            reference.process (a, bypassed);
+            cascade.process (b.getWritePointer (0), c.channels > 1 ? b.getWritePointer (1) : nullptr,
+                             (size_t) block, raw, bypassed);
+
+            for (int ch = 0; ch < c.channels; ++ch)
+                for (int i = 0; i < block; ++i)
+                    ASSERT_EQ (bitsOf (a.getSample (ch, i)), bitsOf (b.getSample (ch, i)))
+                        << "block " << n << " channel " << ch << " sample " << i;
+        }
+
+        // The flat sections ended up out of the loop, the others in it.
+        EXPECT_EQ (cascade.getActiveSections (raw), 0b111u & ~c.idleAtEnd);
+
+        for (int k = 0; k < 3; ++k)
+        {
+            if ((c.idleAtEnd & (1u << k)) != 0)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    EXPECT_EQ (bitsOf (cascade.getState (k, ch, 0)), 0u) << k;
+            }
+        }
     }
 }
 }

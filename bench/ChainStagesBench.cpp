@@ -10,6 +10,7 @@
 #include "engine/EqParams.h"
 #include "engine/Ks3BandEQ.h"
 #include "engine/KsAmpEngine.h"
+#include "engine/KsDucker_Engine.h"
 #include "engine/KsLimiter.h"
 #include "engine/KsMasterOutEngine.h"
 #include "engine/MasterParams.h"
@@ -253,6 +254,38 @@ void BM_DuckerAndMix (benchmark::State& state)
     });
 }
 
+// The ducker alone, keyed by the dry input (sidechain off), ducking all the
+// time, at its middle times and at its fastest attack with its slowest
+// release (where its envelope moves the most per sample).
+void BM_Ducker (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    DuckerParams params;
+    params.init();
+    params.setParameter ("ducker_onoff", 1.0f);
+    params.setParameter ("ducker_sc", 0.0f);
+    params.setParameter ("ducker_atk", state.range (2) == 0 ? 0.5f : 0.0f);
+    params.setParameter ("ducker_rel", state.range (2) == 0 ? 0.5f : 1.0f);
+    KsDucker_Engine ducker (params);
+    ducker.prepare (spec);
+    const auto n = (int) spec.maximumBlockSize;
+    const auto wetInput = noise (2, n, 0.1f);
+    const auto dryInput = noise (2, n, 0.5f);
+    auto wet = wetInput;
+    juce::AudioBuffer<float> side (1, n);
+    side.clear();
+    const juce::dsp::AudioBlock<float> wetBlock (wet);
+    const juce::dsp::AudioBlock<const float> dryBlock (dryInput.getArrayOfReadPointers(), 2, (size_t) n);
+    const juce::dsp::AudioBlock<const float> sideBlock (side.getArrayOfReadPointers(), 1, (size_t) n);
+
+    measure (state, n, [&]
+    {
+        refill (wet, wetInput);
+        ducker.processDucking (wetBlock, dryBlock, sideBlock);
+        benchmark::DoNotOptimize (wet.getReadPointer (0));
+    });
+}
+
 void BM_Limiter (benchmark::State& state)
 {
     const auto spec = specFor (state);
@@ -357,4 +390,5 @@ BENCHMARK (BM_EqDefaults)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_EqAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_AmpPanAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_DuckerAndMix)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_Ducker)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 }, { 0, 1 } });
 BENCHMARK (BM_Limiter)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });

@@ -32,21 +32,37 @@ public:
     float getReleaseTimeMs() const noexcept   { return releaseTimeMs; }
 
 private:
+    void updateKeyGain();
     void updateTimes();
-    void fillKey (const juce::dsp::AudioBlock<const float>& source, size_t start, size_t n) noexcept;
 
-    // The key (magnitudes) becomes dB above the threshold, in place; true when
-    // any sample lies above it.
-    bool keyToOverThreshold (float* work, size_t n) const noexcept;
-    // Runs the envelope over the dB-above-threshold values and leaves the gain
-    // reduction in dB in their place; returns the envelope at the end.
+    // Fills the key buffer with the source's magnitudes (the louder channel
+    // of two); returns the largest.
+    float fillKey (const juce::dsp::AudioBlock<const float>& source, size_t start, size_t n) noexcept;
+
+    // The key (magnitudes) becomes dB above the threshold, in place.
+    void keyToOverThreshold (float* work, size_t n) const noexcept;
+    // Runs the envelope over the dB-above-threshold values from `env` and
+    // leaves the gain reduction in dB in their place; returns the envelope at
+    // the end.
     float followEnvelope (float* work, size_t n, float env) const noexcept;
+    // Multiplies both wet channels by the gain of each reduction.
     static void applyReduction (const float* reductionDb, float* left, float* right, size_t n) noexcept;
+
+    // The per-sample laws, with the fast logarithm and power.
+    // How far a key sample, times the key gain, lies above the threshold in dB.
+    static float overThreshold (float key, float keyGain) noexcept;
+    // One exact step of the envelope: towards `over` with the attack
+    // coefficient when over lies above it, else the release; snapped to 0
+    // within 1e-8 dB of it.
+    static float envelopeStep (float over, float env, float attack, float release) noexcept;
+    // Linear gain for a reduction in dB: exactly 1 at 0, 0 at or below the floor.
+    static float reductionGain (float reductionDb) noexcept;
 
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     float sampleRate = 44100.0f;
     float slope = 0.0f;
     float keyGain = 0.0f;
+    float lastSensitivity = -1.0f;
     float lastAttack = -1.0f;
     float lastRelease = -1.0f;
     float envelopeDb = 0.0f;

@@ -103,3 +103,59 @@ namespace KsFastMath
     }
 #endif
 }
+
+// Shorter forms of log2 and exp2 for the ducker's level and gain laws, whose
+// budget is 0.01 dB in all: no division and no folding of the mantissa, so
+// fewer operations per sample than the forms above, at a larger but bounded
+// error (tests hold them to it against the library over the ranges used).
+namespace KsFastMath
+{
+    // log2 of a positive, normal, finite x; absolute error below 1.1e-4
+    // (0.0007 dB in a level). Callers screen out zero, denormals and NaN.
+    inline float log2Short (float x) noexcept
+    {
+        const auto bits = bitsOf (x);
+        const auto exponent = (float) ((int) (bits >> 23) - 127);
+
+        // log2 of the mantissa m in [1, 2), near-minimax in t = m - 1, exact at 1.
+        const auto t = floatOf ((bits & 0x007fffffu) | 0x3f800000u) - 1.0f;
+        return exponent + t * (1.4390147f + t * (-0.67994416f + t * (0.32559587f + t * -0.084768744f)));
+    }
+
+    // 2^y for y in [-126, 0]; relative error below 6e-6, exactly 1 at 0.
+    inline float exp2Short (float y) noexcept
+    {
+        const auto whole = (int) (y - 0.5f);
+        const auto f = y - (float) whole;
+        const auto p = 1.0f + f * (0.69310533f + f * (0.24022168f + f * (0.056005788f + f * 0.0096760371f)));
+        return p * floatOf ((std::uint32_t) (whole + 127) << 23);
+    }
+
+#if KS_FAST_MATH_SSE
+    // Four at a time, operation for operation as the scalar forms.
+    inline __m128 log2Short (__m128 x) noexcept
+    {
+        const auto bits = _mm_castps_si128 (x);
+        const auto exponent = _mm_cvtepi32_ps (_mm_sub_epi32 (_mm_srli_epi32 (bits, 23), _mm_set1_epi32 (127)));
+        const auto t = _mm_sub_ps (_mm_castsi128_ps (_mm_or_si128 (_mm_and_si128 (bits, _mm_set1_epi32 (0x007fffff)),
+                                                                   _mm_set1_epi32 (0x3f800000))),
+                                   _mm_set1_ps (1.0f));
+        auto p = _mm_add_ps (_mm_set1_ps (0.32559587f), _mm_mul_ps (t, _mm_set1_ps (-0.084768744f)));
+        p = _mm_add_ps (_mm_set1_ps (-0.67994416f), _mm_mul_ps (t, p));
+        p = _mm_add_ps (_mm_set1_ps (1.4390147f), _mm_mul_ps (t, p));
+        return _mm_add_ps (exponent, _mm_mul_ps (t, p));
+    }
+
+    inline __m128 exp2Short (__m128 y) noexcept
+    {
+        const auto whole = _mm_cvttps_epi32 (_mm_sub_ps (y, _mm_set1_ps (0.5f)));
+        const auto f = _mm_sub_ps (y, _mm_cvtepi32_ps (whole));
+        auto p = _mm_add_ps (_mm_set1_ps (0.056005788f), _mm_mul_ps (f, _mm_set1_ps (0.0096760371f)));
+        p = _mm_add_ps (_mm_set1_ps (0.24022168f), _mm_mul_ps (f, p));
+        p = _mm_add_ps (_mm_set1_ps (0.69310533f), _mm_mul_ps (f, p));
+        p = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (f, p));
+        const auto scale = _mm_castsi128_ps (_mm_slli_epi32 (_mm_add_epi32 (whole, _mm_set1_epi32 (127)), 23));
+        return _mm_mul_ps (p, scale);
+    }
+#endif
+}

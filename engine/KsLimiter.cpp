@@ -1,7 +1,9 @@
 #include "engine/KsLimiter.h"
 
+#include "engine/KsFastMath.h"
 #include "engine/LimiterLaws.h"
 
+#include <algorithm>
 #include <cmath>
 
 //==============================================================================
@@ -78,14 +80,39 @@ void KsLimiter::reset()
     historyIndex = 0;
 }
 
-float KsLimiter::largestRecentPeak() const noexcept
+float KsLimiter::largestRecentPeak (int newest) const noexcept
 {
-    auto largest = 0.0f;
+    // The last look-ahead + 1 entries up to `newest`, in at most two runs
+    // where they wrap around the end of the history.
+    const auto oldest = (newest - lookAhead) & ringMask;
+    const auto* h = peakHistory.data();
 
-    for (int k = 0; k <= lookAhead; ++k)
-        largest = juce::jmax (largest, peakHistory[(size_t) ((historyIndex - k) & ringMask)]);
+    if (oldest <= newest)
+        return largestOf (h + oldest, (size_t) (newest - oldest + 1));
 
-    return largest;
+    return juce::jmax (largestOf (h + oldest, (size_t) (ringMask + 1 - oldest)),
+                       largestOf (h, (size_t) newest + 1));
+}
+
+float KsLimiter::largestOf (const float* values, size_t n) noexcept
+{
+    // Four running maxima, so that the scan does not wait on one; the largest
+    // is the same in any order.
+    auto a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
+    size_t i = 0;
+
+    for (; i + 4 <= n; i += 4)
+    {
+        a = juce::jmax (a, values[i]);
+        b = juce::jmax (b, values[i + 1]);
+        c = juce::jmax (c, values[i + 2]);
+        d = juce::jmax (d, values[i + 3]);
+    }
+
+    for (; i < n; ++i)
+        a = juce::jmax (a, values[i]);
+
+    return juce::jmax (juce::jmax (a, b), juce::jmax (c, d));
 }
 
 void KsLimiter::setCeiling (float dB)
@@ -145,20 +172,7 @@ void KsLimiter::processChunk (const juce::dsp::AudioBlock<float>& block, bool by
     auto* in0 = block.getChannelPointer (0);
     auto* in1 = numChannels == 2 ? block.getChannelPointer (1) : nullptr;
 
-    auto loudest = 0.0f;
-
-    if (in1 != nullptr)
-        for (size_t i = 0; i < n; ++i)
-        {
-            detector[i] = juce::jmax (std::abs (in0[i]), std::abs (in1[i]));
-            loudest = juce::jmax (loudest, detector[i]);
-        }
-    else
-        for (size_t i = 0; i < n; ++i)
-        {
-            detector[i] = std::abs (in0[i]);
-            loudest = juce::jmax (loudest, detector[i]);
-        }
+    const auto loudest = fillDetector (in0, in1, detector, n);
 
     const auto ceiling = ceilingGain;
 
@@ -171,45 +185,63 @@ void KsLimiter::processChunk (const juce::dsp::AudioBlock<float>& block, bool by
     else
         followPeaks (detector, gain, n);
 
-    // The ring index moves once per sample frame: every channel is delayed by
-    // the same look-ahead. Writing before reading makes a look-ahead of 0 a
-    // plain pass-through.
-    auto* ring0 = ring.getChannelPointer (0);
-    auto* ring1 = in1 != nullptr ? ring.getChannelPointer (1) : nullptr;
-    auto w = writeIndex;
+    delayThroughRing (in0, in1, bypassed || atRest ? nullptr : gain, n);
+}
 
-    for (size_t i = 0; i < n; ++i)
+float KsLimiter::fillDetector (const float* in0, const float* in1, float* detector, size_t n) noexcept
+{
+    // The larger magnitude of the two channels (channel 0 alone for mono),
+    // and the loudest of the chunk.
+    if (in1 == nullptr)
+        in1 = in0;
+
+    auto loudest = 0.0f;
+    size_t i = 0;
+
+#if KS_FAST_MATH_SSE
+    // jmax (a, b) returns a where either is NaN, as _mm_max_ps (b, a) does;
+    // two running maxima, so that the loop does not wait on one.
+    const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const auto detectAt = [&] (size_t j)
     {
-        const auto r = (w - lookAhead) & ringMask;
-        ring0[w] = in0[i];
-        in0[i] = ring0[r];
+        const auto d = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (in1 + j), magnitude),
+                                   _mm_and_ps (_mm_loadu_ps (in0 + j), magnitude));
+        _mm_storeu_ps (detector + j, d);
+        return d;
+    };
+    auto loudestA = _mm_setzero_ps(), loudestB = loudestA;
 
-        if (ring1 != nullptr)
-        {
-            ring1[w] = in1[i];
-            in1[i] = ring1[r];
-        }
-
-        w = (w + 1) & ringMask;
+    for (; i + 8 <= n; i += 8)
+    {
+        loudestA = _mm_max_ps (detectAt (i), loudestA);
+        loudestB = _mm_max_ps (detectAt (i + 4), loudestB);
     }
 
-    writeIndex = w;
+    for (; i + 4 <= n; i += 4)
+        loudestA = _mm_max_ps (detectAt (i), loudestA);
 
-    if (! bypassed && ! atRest)
+    alignas (16) float lanes[4];
+    _mm_store_ps (lanes, _mm_max_ps (loudestA, loudestB));
+    loudest = juce::jmax (lanes[0], lanes[1], lanes[2], lanes[3]);
+#endif
+
+    for (; i < n; ++i)
     {
-        juce::FloatVectorOperations::multiply (in0, gain, (int) n);
-
-        if (in1 != nullptr)
-            juce::FloatVectorOperations::multiply (in1, gain, (int) n);
+        detector[i] = juce::jmax (std::abs (in0[i]), std::abs (in1[i]));
+        loudest = juce::jmax (loudest, detector[i]);
     }
+
+    return loudest;
 }
 
 void KsLimiter::markTimeAtRest (size_t n) noexcept
 {
     // What the per-sample loop does with peaks that never exceed the resting
     // ceiling: the history fills with the ceiling and the hold counter runs.
-    for (size_t i = 0; i < n; ++i)
-        peakHistory[(size_t) ((historyIndex + (int) i) & ringMask)] = ceilingGain;
+    const auto size = (size_t) ringMask + 1;
+    const auto first = juce::jmin (n, size - (size_t) historyIndex);
+    std::fill (peakHistory.begin() + historyIndex, peakHistory.begin() + historyIndex + (int) first, ceilingGain);
+    std::fill (peakHistory.begin(), peakHistory.begin() + (int) juce::jmin (n - first, size), ceilingGain);
 
     historyIndex = (historyIndex + (int) n) & ringMask;
 
@@ -233,43 +265,117 @@ void KsLimiter::markTimeAtRest (size_t n) noexcept
     holdCounter = (int) ((counter + steps) % lookAhead);
 }
 
+void KsLimiter::delayThroughRing (float* in0, float* in1, const float* gain, size_t n) noexcept
+{
+    // The ring index moves once per sample frame: every channel is delayed by
+    // the same look-ahead. Per sample the input is written before the delayed
+    // sample is read, so a look-ahead of 0 is a plain pass-through. Runs that
+    // wrap neither index go as two passes (all writes, then all reads); a run
+    // no longer than the ring minus the look-ahead overwrites no entry before
+    // it is read, so the passes give what the per-sample order gives. The
+    // reads take the gain on the way out, when there is one.
+    const auto size = ringMask + 1;
+    auto* ring0 = ring.getChannelPointer (0);
+    auto* ring1 = in1 != nullptr ? ring.getChannelPointer (1) : nullptr;
+    auto w = writeIndex;
+
+    const auto readOut = [] (const float* from, float* to, const float* g, size_t count)
+    {
+        if (g == nullptr)
+            std::copy (from, from + count, to);
+        else
+            for (size_t i = 0; i < count; ++i)
+                to[i] = from[i] * g[i];
+    };
+
+    for (size_t done = 0; done < n;)
+    {
+        const auto r = (w - lookAhead) & ringMask;
+        const auto run = (size_t) juce::jmin ((int) juce::jmin (n - done, (size_t) size),
+                                              size - w, size - r, size - lookAhead);
+        const auto* g = gain != nullptr ? gain + done : nullptr;
+
+        std::copy (in0 + done, in0 + done + run, ring0 + w);
+        readOut (ring0 + r, in0 + done, g, run);
+
+        if (ring1 != nullptr)
+        {
+            std::copy (in1 + done, in1 + done + run, ring1 + w);
+            readOut (ring1 + r, in1 + done, g, run);
+        }
+
+        w = (w + (int) run) & ringMask;
+        done += run;
+    }
+
+    writeIndex = w;
+}
+
 void KsLimiter::followPeaks (const float* detector, float* gain, size_t n) noexcept
 {
     const auto attackCoef = attackDetector.getCoefficient();
     const auto releaseCoef = releaseDetector.getCoefficient();
     const auto ceiling = ceilingGain;
+    const auto look = lookAhead;
+
+    // The state in locals: the stores to the gain signal could otherwise
+    // alias the members and force them through memory every sample.
+    auto held = heldPeak;
+    auto env = envelope;
+    auto counter = holdCounter;
+    auto index = historyIndex;
 
     for (size_t i = 0; i < n; ++i)
     {
         const auto peak = juce::jmax (ceiling, detector[i]);
 
-        peakHistory[(size_t) historyIndex] = peak;
+        peakHistory[(size_t) index] = peak;
 
-        if (peak > heldPeak)
+        if (peak > held)
         {
-            heldPeak = peak;
-            holdCounter = 0;
+            held = peak;
+            counter = 0;
         }
-        else if (++holdCounter >= lookAhead)
+        else if (++counter >= look)
         {
             // When the hold runs out, the peak still to come out of the delay
             // line is the largest of the last look-ahead + 1 detector values;
             // taking only the current one would let the gain rise while louder
             // samples are still on their way out.
-            heldPeak = largestRecentPeak();
-            holdCounter = 0;
+            held = largestRecentPeak (index);
+            counter = 0;
         }
 
-        historyIndex = (historyIndex + 1) & ringMask;
+        index = (index + 1) & ringMask;
 
-        const auto c = heldPeak > envelope ? attackCoef : releaseCoef;
-        envelope = heldPeak + c * (envelope - heldPeak);
-        gain[i] = envelope;
+        const auto c = held > env ? attackCoef : releaseCoef;
+        env = held + c * (env - held);
+        gain[i] = env;
     }
 
+    heldPeak = held;
+    envelope = env;
+    holdCounter = counter;
+    historyIndex = index;
+
     // The gain law over the whole chunk, apart from the recursion above so
-    // that its division runs four samples at a time.
-    for (size_t i = 0; i < n; ++i)
+    // that its division runs four samples at a time (the same correctly
+    // rounded quotient as one at a time).
+    size_t i = 0;
+
+#if KS_FAST_MATH_SSE
+    const auto ceilingV = _mm_set1_ps (ceiling), one = _mm_set1_ps (1.0f);
+
+    for (; i + 4 <= n; i += 4)
+    {
+        const auto e = _mm_loadu_ps (gain + i);
+        const auto limited = _mm_div_ps (ceilingV, _mm_max_ps (ceilingV, e));   // NaN stays NaN, as in jmax
+        const auto resting = _mm_cmpeq_ps (e, ceilingV);
+        _mm_storeu_ps (gain + i, _mm_or_ps (_mm_and_ps (resting, one), _mm_andnot_ps (resting, limited)));
+    }
+#endif
+
+    for (; i < n; ++i)
     {
         const auto e = gain[i];
         const auto limited = ceiling / juce::jmax (e, ceiling);

@@ -59,7 +59,12 @@ public:
 
 private:
     void processChunk (const juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept;
-    float largestRecentPeak() const noexcept;
+    // The largest of the last look-ahead + 1 peaks, the newest at `newest`.
+    float largestRecentPeak (int newest) const noexcept;
+    static float largestOf (const float* values, size_t n) noexcept;
+    // Delays both channels by the look-ahead, scaled by `gain` unless it is null.
+    void delayThroughRing (float* in0, float* in1, const float* gain, size_t n) noexcept;
+    static float fillDetector (const float* in0, const float* in1, float* detector, size_t numSamples) noexcept;
     void markTimeAtRest (size_t numSamples) noexcept;
     void followPeaks (const float* detector, float* gain, size_t numSamples) noexcept;
 

@@ -24,10 +24,23 @@ void KsMasterOutEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 void KsMasterOutEngine::updateTargets()
 {
     const auto mix = params->mix.load (std::memory_order_relaxed);
-    inputGain.setTargetValue (MasterLaws::gain (params->input.load (std::memory_order_relaxed)));
+    inputGain.setTargetValue (inputLaw (params->input.load (std::memory_order_relaxed)));
     dryGain.setTargetValue (MasterLaws::dryGain (mix));
     wetGain.setTargetValue (MasterLaws::wetGain (mix));
-    outputGain.setTargetValue (MasterLaws::gain (params->output.load (std::memory_order_relaxed)));
+    outputGain.setTargetValue (outputLaw (params->output.load (std::memory_order_relaxed)));
+}
+
+float KsMasterOutEngine::GainLaw::operator() (float normalised) noexcept
+{
+    // The law costs a power; it is worked out again only for a knob that
+    // moved (NaN never equals itself, so the first value always counts).
+    if (! (normalised == lastValue))
+    {
+        lastValue = normalised;
+        lastGain = MasterLaws::gain (normalised);
+    }
+
+    return lastGain;
 }
 
 void KsMasterOutEngine::applyInputGain (const juce::dsp::AudioBlock<float>& block) noexcept

@@ -7,6 +7,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <limits>
+
 // Master section: the smoothed input, dry, wet and output gains of the chain,
 // with the ducker that acts on the wet signal before the mix.
 class KsMasterOutEngine : public KsProcBase
@@ -47,6 +49,16 @@ public:
     KsDucker_Engine ducker;
 
 private:
+    // The input and output gain law, remembered for the last knob value.
+    struct GainLaw
+    {
+        float operator() (float normalised) noexcept;
+
+        float lastValue = std::numeric_limits<float>::quiet_NaN();
+        float lastGain = 1.0f;
+    };
+
+    GainLaw inputLaw, outputLaw;
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     MasterParams* params = nullptr;
 

@@ -67,6 +67,56 @@ TEST (FastMath, FourAtATimeFormsEqualTheScalarForms)
 }
 #endif
 
+TEST (FastMath, ShortLog2AndExp2StayWithinTheirBoundsOverTheDuckerRanges)
+{
+    // Levels from the ducker's floor (-100 dB) to +40 dB, and far beyond for
+    // an unbounded key; reductions from 0 to the -100 dB floor.
+    auto worstLog = 0.0;
+
+    for (double db = -100.0; db <= 40.0; db += 0.003)
+    {
+        const auto x = (float) std::pow (10.0, db / 20.0);
+        worstLog = std::max (worstLog, std::abs ((double) KsFastMath::log2Short (x) - std::log2 ((double) x)));
+    }
+
+    for (auto x : { 1.0e10f, 3.0e20f, 1.0e38f })
+        EXPECT_NEAR (KsFastMath::log2Short (x), std::log2 ((double) x), 1.1e-4) << x;
+
+    EXPECT_LT (worstLog, 1.1e-4) << "octaves";
+    EXPECT_EQ (KsFastMath::log2Short (1.0f), 0.0f);
+    EXPECT_EQ (KsFastMath::log2Short (0.25f), -2.0f);
+
+    auto worstExp = 0.0;
+
+    for (double y = 0.0; y >= -17.0; y -= 0.0002)
+    {
+        const auto g = (double) KsFastMath::exp2Short ((float) y);
+        ASSERT_GT (g, 0.0) << y;
+        worstExp = std::max (worstExp, std::abs (g / std::exp2 ((double) (float) y) - 1.0));
+    }
+
+    EXPECT_LT (worstExp, 6.0e-6) << "relative";
+    EXPECT_EQ (KsFastMath::exp2Short (0.0f), 1.0f);
+    EXPECT_EQ (KsFastMath::exp2Short (-0.0f), 1.0f);
+    EXPECT_FLOAT_EQ (KsFastMath::exp2Short (-3.0f), 0.125f);
+}
+
+#if KS_FAST_MATH_SSE
+TEST (FastMath, ShortFormsFourAtATimeEqualTheScalarForms)
+{
+    for (double db = -100.0; db <= 40.0; db += 0.37)
+    {
+        const auto x = (float) std::pow (10.0, db / 20.0);
+        const auto y = (float) (db - 40.0) * 0.1f;   // -14 .. 0 octaves
+        alignas (16) float logs[4], exps[4];
+        _mm_store_ps (logs, KsFastMath::log2Short (_mm_setr_ps (1.0f, x, 2.0f, 3.0f)));
+        _mm_store_ps (exps, KsFastMath::exp2Short (_mm_setr_ps (0.0f, -1.0f, -2.0f, y)));
+        ASSERT_EQ (logs[1], KsFastMath::log2Short (x)) << db;
+        ASSERT_EQ (exps[3], KsFastMath::exp2Short (y)) << db;
+    }
+}
+#endif
+
 // The ducker's exact per-sample law, written out from its formulas: level in
 // dB, one-pole envelope of the excess over the threshold, reduction by the
 // slope, linear gain.
@@ -149,6 +199,88 @@ TEST (FastMath, DuckerGainStaysWithinAHundredthOfADecibelOfTheExactLaw)
     }
 }
 
+// Dry key of bursts of every loudness from silence to +12 dBFS with gaps,
+// so the envelope attacks, holds, releases and comes to rest at zero.
+float burstKey (int sample, juce::Random& random)
+{
+    const auto step = sample / 4800;
+    const auto burst = step % 3 == 2 ? 0.0f : std::pow (10.0f, (float) (step % 29 - 22) / 10.0f);
+    return burst * (random.nextFloat() * 2.0f - 1.0f);
+}
+
+TEST (FastMath, DuckerGainFollowsTheExactLawOverEveryTimeRateAndBlockSize)
+{
+    // The envelope runs several samples per step and redoes a step whose
+    // attack/release choices it guessed wrong: held against the plain
+    // per-sample law at the knobs' ends and middle (the fastest attack with
+    // the slowest release moves the envelope the most per sample), at low
+    // and high rates, with block sizes that leave a remainder.
+    struct Case { float attack, release, sensitivity; double rate; int block; };
+    const Case cases[] {
+        { 0.0f, 1.0f, 1.0f, 44100.0, 256 }, { 0.0f, 0.0f, 0.7f, 48000.0, 1023 },
+        { 1.0f, 0.0f, 1.0f, 48000.0, 32 },  { 1.0f, 1.0f, 0.5f, 96000.0, 512 },
+        { 0.5f, 0.5f, 0.5f, 48000.0, 7 },   { 0.0f, 0.3f, 0.9f, 192000.0, 4096 },
+        { 0.3f, 0.0f, 0.6f, 22050.0, 129 },
+    };
+
+    for (const auto& c : cases)
+    {
+        DuckerParams params;
+        params.init();
+        params.setParameter ("ducker_onoff", 1.0f);
+        params.setParameter ("ducker_sens", c.sensitivity);
+        params.setParameter ("ducker_atk", c.attack);
+        params.setParameter ("ducker_rel", c.release);
+        KsDucker_Engine ducker (params);
+        ducker.prepare ({ c.rate, (juce::uint32) c.block, 2 });
+
+        ReferenceDucker reference { DuckerLaws::keyGain (c.sensitivity),
+                                    DuckerLaws::timeCoefficient (DuckerLaws::attackTimeMs (c.attack), (float) c.rate),
+                                    DuckerLaws::timeCoefficient (DuckerLaws::releaseTimeMs (c.release), (float) c.rate) };
+
+        juce::AudioBuffer<float> wet (2, c.block), dry (2, c.block), side (1, c.block);
+        juce::Random random (3);
+        auto worst = 0.0;
+        auto ducked = 0;
+        const auto blocks = (int) (c.rate * 6.0) / c.block;
+
+        for (int b = 0, sample = 0; b < blocks; ++b)
+        {
+            for (int i = 0; i < c.block; ++i, ++sample)
+            {
+                dry.setSample (0, i, burstKey (sample, random));
+                dry.setSample (1, i, burstKey (sample, random));
+                wet.setSample (0, i, 1.0f);
+                wet.setSample (1, i, 1.0f);
+            }
+
+            ducker.processDucking (Block (wet), ConstBlock (dry), ConstBlock (side));
+
+            for (int i = 0; i < c.block; ++i)
+            {
+                const auto key = std::max (std::abs (dry.getSample (0, i)), std::abs (dry.getSample (1, i)));
+                const auto expected = reference.gainFor (key);
+                const auto got = wet.getSample (0, i);
+                ASSERT_EQ (got, wet.getSample (1, i));
+
+                if (expected == 1.0f)
+                {
+                    ASSERT_EQ (got, 1.0f) << "unity where nothing is ducked, attack " << c.attack << ", block " << b;
+                }
+                else if (expected > 1.0e-5f)
+                {
+                    worst = std::max (worst, std::abs (20.0 * std::log10 ((double) got / (double) expected)));
+                    ++ducked;
+                }
+            }
+        }
+
+        EXPECT_GT (ducked, blocks * c.block / 3) << "the case must duck most of the time";
+        EXPECT_LT (worst, 0.01) << "dB at attack " << c.attack << ", release " << c.release << ", " << c.rate << " Hz";
+        EXPECT_NEAR (ducker.getEnvelopeDb(), reference.env, 0.01f);
+    }
+}
+
 // The limiter's per-sample law written out plainly: peak of the two channels
 // (at least the ceiling), held for the look-ahead (then the largest of the
 // last look-ahead + 1 peaks), one-pole attack/release, gain ceiling/envelope,
@@ -199,16 +331,23 @@ TEST (FastLimiter, QuietStretchesAndLimitingMatchThePerSampleLaw)
 {
     constexpr double rate = 48000.0;
 
-    for (int block : { 32, 256, 1024 })
+    // The chain's 1 ms look-ahead at several block sizes, some off the
+    // four-sample grid or longer than the delay ring; and look-aheads of more
+    // than half the ring, and of all but one entry of it.
+    struct Case { int block; float attack; };
+    const Case cases[] { { 32, 0.001f }, { 256, 0.001f }, { 1024, 0.001f }, { 7, 0.001f }, { 4096, 0.001f },
+                         { 256, 0.015f }, { 2000, 0.015f }, { 600, 0.03f } };
+
+    for (auto [block, attack] : cases)
     {
         KsLimiter limiter;
         limiter.setCeiling (-0.1f);
         limiter.prepare ({ rate, (juce::uint32) block, 2 });
-        limiter.setAttack (0.001f);
+        limiter.setAttack (attack);
         limiter.setRelease (0.01f);
 
         ReferenceLimiter reference (LimiterLaws::ceilingGain (-0.1f),
-                                    LimiterLaws::envelopeCoefficient (0.001f, (float) rate),
+                                    LimiterLaws::envelopeCoefficient (attack, (float) rate),
                                     LimiterLaws::envelopeCoefficient (0.01f, (float) rate),
                                     limiter.getLookAheadSamples());
 
@@ -239,7 +378,7 @@ TEST (FastLimiter, QuietStretchesAndLimitingMatchThePerSampleLaw)
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < block; ++i)
                     ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i))
-                        << "block size " << block << ", block " << b << ", sample " << i;
+                        << "block size " << block << ", attack " << attack << ", block " << b << ", sample " << i;
         }
     }
 }

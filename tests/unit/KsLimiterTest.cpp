@@ -241,4 +241,34 @@ TEST (KsLimiter, ResetClearsTheRing)
     for (int i = 0; i < 48; ++i)
         ASSERT_EQ (b.getSample (0, i), 0.0f) << i;
 }
+
+TEST (KsLimiter, BypassedContextDelaysWithoutLimitingYetKeepsFollowing)
+{
+    // A loud sine processed bypassed comes out only delayed; the detector
+    // still follows it, so the same limiter limits at once when the bypass
+    // ends.
+    KsLimiter limiter;
+    setUp (limiter, 48000.0, 256);
+    const auto input = sine (2, 2048, 440.0, 48000.0, 1.5f);
+    auto output = input;
+    juce::dsp::AudioBlock<float> whole (output);
+
+    for (size_t start = 0; start < 2048; start += 256)
+    {
+        auto part = whole.getSubBlock (start, 256);
+        juce::dsp::ProcessContextReplacing<float> context (part);
+        context.isBypassed = true;
+        limiter.process (context);
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 48; i < 2048; ++i)
+            ASSERT_EQ (output.getSample (ch, i), input.getSample (ch, i - 48)) << ch << " " << i;
+
+    EXPECT_GT (limiter.getEnvelope(), limiter.getCeilingGain());
+
+    auto after = sine (2, 256, 440.0, 48000.0, 1.5f);
+    runBlocks (limiter, after, 256);
+    EXPECT_LT (after.findMinMax (0, 0, 256).getEnd(), largestOutput (1.5f, limiter.getCeilingGain()));
+}
 }

@@ -47,7 +47,11 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
 
     for (auto* p : getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
-            parameterRoutes[withId->paramID] = findParameterRoute (withId->paramID);
+        {
+            const auto route = findParameterRoute (withId->paramID);
+            parameterRoutes[withId->paramID] = route;
+            routesByIdText[withId->paramID.getCharPointer().getAddress()] = route;
+        }
 
     loadSettings();
 
@@ -269,11 +273,21 @@ ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::findParameterRoute 
     return { ParameterOwner::engine, 0, mainEngine->findParameterRoute (id) };
 }
 
+ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::routeFor (const juce::String& id) const
+{
+    if (const auto found = routesByIdText.find (id.getCharPointer().getAddress()); found != routesByIdText.end())
+        return found->second;
+
+    if (const auto found = parameterRoutes.find (id); found != parameterRoutes.end())
+        return found->second;
+
+    return findParameterRoute (id);
+}
+
 void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
     [&] {
-        const auto found = parameterRoutes.find (parameterID);
-        const auto route = found != parameterRoutes.end() ? found->second : findParameterRoute (parameterID);
+        const auto route = routeFor (parameterID);
 
         switch (route.owner)
         {
@@ -293,8 +307,10 @@ void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, f
     if (! applyingState.load() && parametersCreated.load())
     {
         // Arming a timer takes the timer thread's lock, so host automation on
-        // the audio thread only leaves a request for the message thread.
-        if (juce::MessageManager::existsAndIsCurrentThread())
+        // the audio thread only leaves a request for the message thread. The
+        // framework's plain message-thread check takes a lock of its own; this
+        // one reads the thread IDs without one.
+        if (juce::MessageManager::existsAndIsLockedByCurrentThread())
             startTimer (2, 500);
         else
             presetChangeRequested.store (true);

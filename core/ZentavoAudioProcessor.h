@@ -160,6 +160,14 @@ private:
     // compare, which costs two atomic count changes per lookup.
     std::unordered_map<juce::String, ParameterRoute> parameterRoutes;
 
+    // The parameter tree hands its listeners each parameter's own ID string,
+    // whose text lives as long as the parameter: the text's address finds the
+    // route without hashing or comparing the text. Any other string with the
+    // same text goes through the map above.
+    std::unordered_map<const void*, ParameterRoute> routesByIdText;
+
+    ParameterRoute routeFor (const juce::String& id) const;
+
     /** What an apply of one state XML would do, worked out against the
         current restore window and master lock. Every value is already
         sanitised: rows hold finite values inside their range. */

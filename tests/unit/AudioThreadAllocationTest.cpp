@@ -327,6 +327,60 @@ TEST (AudioThread, ProcessBlockAllocatesAndLocksNothing)
     EXPECT_EQ (locks, 0) << "in " << blocksWithLocks << " blocks";
 }
 
+// The wrappers notify a parameter's listeners on the audio thread, and the
+// framework's own notification takes its listener locks there. The
+// processor's listener must add no lock of its own: one that the message
+// thread holds makes the audio thread wait.
+TEST (AudioThread, HostAutomationTakesNoLockBeyondTheFrameworksOwn)
+{
+    struct BareProcessor : KsAudioProcBase, juce::AudioProcessorValueTreeState::Listener
+    {
+        BareProcessor() : state (*this, nullptr, "BARE", layout()) { state.addParameterListener ("x", this); }
+        ~BareProcessor() override { state.removeParameterListener ("x", this); }
+
+        static juce::AudioProcessorValueTreeState::ParameterLayout layout()
+        {
+            juce::AudioProcessorValueTreeState::ParameterLayout l;
+            l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "x", 1 }, "x",
+                                                                juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
+            return l;
+        }
+
+        void parameterChanged (const juce::String&, float) override {}
+
+        juce::AudioProcessorValueTreeState state;
+    };
+
+    AudioThread audio;
+
+    const auto locksOfOneChange = [&audio] (juce::AudioProcessorParameter& parameter, float value)
+    {
+        long locks = 0;
+
+        audio.call ([&]
+        {
+            CountAllocations counting;
+            parameter.setValue (value);
+            parameter.sendValueChangedMessageToListeners (value);
+            locks = countedLocks.load();
+        });
+
+        return locks;
+    };
+
+    BareProcessor bare;
+    const auto frameworkLocks = locksOfOneChange (*bare.getParameters()[0], 0.25f);
+
+    ZentavoAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto value = parameter->getValue() > 0.5f ? 0.1f : 0.9f;
+        EXPECT_EQ (locksOfOneChange (*parameter, value), frameworkLocks) << parameter->getName (64);
+    }
+}
+
 TEST (AudioThread, ChainStagesAllocateNothingWhileTheyMove)
 {
     ZentavoAudioProcessor processor;

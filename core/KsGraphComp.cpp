@@ -29,7 +29,7 @@ void KsGraphComp::setValues (const float* source, int n)
     if (source == nullptr || n <= 0)
         return;
 
-    const juce::ScopedTryLock sl (lock);
+    const juce::SpinLock::ScopedTryLockType sl (lock);
 
     if (! sl.isLocked())
         return;
@@ -49,7 +49,7 @@ void KsGraphComp::setValuesFromBuffer (const float* const* channels, int n, int 
         if (channels[ch] == nullptr)
             return;
 
-    const juce::ScopedLock sl (lock);
+    const juce::SpinLock::ScopedLockType sl (lock);
 
     if (n > capacity)
     {
@@ -92,19 +92,19 @@ void KsGraphComp::setValuesFromBuffer (const float* const* channels, int n, int 
 
 void KsGraphComp::fillValues (float x)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::SpinLock::ScopedLockType sl (lock);
     juce::FloatVectorOperations::fill (values.getWritePointer (0), x, numValues);
     newData = true;
 }
 
 int KsGraphComp::getNumValues() const
 {
-    const juce::ScopedLock sl (lock);
+    const juce::SpinLock::ScopedLockType sl (lock);
     return numValues;
 }
 
 int KsGraphComp::getCapacity() const
 {
-    const juce::ScopedLock sl (lock);
+    const juce::SpinLock::ScopedLockType sl (lock);
     return capacity;
 }

@@ -11,7 +11,10 @@
 //
 // Every access to the value array happens under `lock`. The audio-thread
 // writer only try-locks it and drops that block's values when the lock is
-// busy: a meter may miss a block, the audio thread never waits.
+// busy: a meter may miss a block, the audio thread never waits. A spin lock,
+// because its try is one atomic exchange where a priority-inheriting mutex
+// goes through the C library's slow path on every block; every holder keeps
+// it for a short copy or scan only.
 class KsGraphComp : public juce::Component,
                     public juce::TimeSliceClient,
                     public juce::Timer
@@ -40,7 +43,7 @@ public:
     int getCapacity() const;
 
 protected:
-    juce::CriticalSection lock;
+    juce::SpinLock lock;
     std::atomic<bool> newData { true };
     int sliceInterval = 5;
     int capacity = 512;          // guarded by lock

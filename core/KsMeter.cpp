@@ -80,7 +80,7 @@ void KsMeter::computeLevel()
     int n = 0;
 
     {
-        const juce::ScopedLock sl (lock);
+        const juce::SpinLock::ScopedLockType sl (lock);
 
         if (values.getNumChannels() < 1 || values.getNumSamples() < 1)
             return;

@@ -426,7 +426,7 @@ namespace
     // thread while they read; reaching it here lets the test hold it too.
     struct GraphLock : KsGraphComp
     {
-        static juce::CriticalSection& of (KsGraphComp& graph) { return graph.*(&GraphLock::lock); }
+        static juce::SpinLock& of (KsGraphComp& graph) { return graph.*(&GraphLock::lock); }
     };
 }
 
@@ -437,8 +437,8 @@ TEST (AudioThread, ABlockFinishesWhileTheMessageThreadHoldsTheMeterLocks)
     juce::AudioBuffer<float> buffer (3, 256);
     juce::MidiBuffer midi;
 
-    const juce::ScopedLock holdLeft (GraphLock::of (processor.meters[0]));
-    const juce::ScopedLock holdRight (GraphLock::of (processor.meters[1]));
+    const juce::SpinLock::ScopedLockType holdLeft (GraphLock::of (processor.meters[0]));
+    const juce::SpinLock::ScopedLockType holdRight (GraphLock::of (processor.meters[1]));
 
     auto block = std::async (std::launch::async, [&]
     {

@@ -172,7 +172,7 @@ TEST (KsGraphComp, AudioWriterSkipsInsteadOfWaitingForABusyLock)
     std::atomic<bool> held { false }, release { false };
 
     std::thread holder ([&] {
-        const juce::ScopedLock sl (meter.lock);
+        const juce::SpinLock::ScopedLockType sl (meter.lock);
         held = true;
 
         while (! release)

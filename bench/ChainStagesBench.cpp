@@ -69,30 +69,37 @@ juce::dsp::ProcessSpec specFor (const benchmark::State& state)
     return { (double) state.range (0), (juce::uint32) state.range (1), 2 };
 }
 
-void BM_AmpPan (benchmark::State& state)
+// A stage run on fresh input every block; `beforeBlock` is what the host
+// does between blocks (nothing, or moving values).
+template <typename Stage, typename BeforeBlock>
+void measureStage (benchmark::State& state, const juce::dsp::ProcessSpec& spec, Stage& stage, BeforeBlock&& beforeBlock)
 {
-    const auto spec = specFor (state);
-    AmpParams params;
-    params.init();
-    params.setParameter ("amp_vol", 0.7f);
-    params.setParameter ("amp_pan", 0.3f);
-    KsAmpEngine amp (params);
-    amp.prepare (spec);
+    stage.prepare (spec);
     const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
     auto buffer = input;
     juce::dsp::AudioBlock<float> block (buffer);
 
     measure (state, (int) spec.maximumBlockSize, [&]
     {
+        beforeBlock();
         refill (buffer, input);
-        amp.process (juce::dsp::ProcessContextReplacing<float> (block));
+        stage.process (juce::dsp::ProcessContextReplacing<float> (block));
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     });
 }
 
+void BM_AmpPan (benchmark::State& state)
+{
+    AmpParams params;
+    params.init();
+    params.setParameter ("amp_vol", 0.7f);
+    params.setParameter ("amp_pan", 0.3f);
+    KsAmpEngine amp (params);
+    measureStage (state, specFor (state), amp, [] {});
+}
+
 void BM_Eq (benchmark::State& state)
 {
-    const auto spec = specFor (state);
     EqParams params;
     params.init();
     params.setParameter ("eq_onoff", 1.0f);
@@ -100,37 +107,16 @@ void BM_Eq (benchmark::State& state)
     params.setParameter ("eq_mid_gain", 0.3f);
     params.setParameter ("eq_high_gain", 0.6f);
     Ks3BandEQ eq (params);
-    eq.prepare (spec);
-    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
-    auto buffer = input;
-    juce::dsp::AudioBlock<float> block (buffer);
-
-    measure (state, (int) spec.maximumBlockSize, [&]
-    {
-        refill (buffer, input);
-        eq.process (juce::dsp::ProcessContextReplacing<float> (block));
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    });
+    measureStage (state, specFor (state), eq, [] {});
 }
 
 // The EQ at its defaults: switched off, every band at 0 dB.
 void BM_EqDefaults (benchmark::State& state)
 {
-    const auto spec = specFor (state);
     EqParams params;
     params.init();
     Ks3BandEQ eq (params);
-    eq.prepare (spec);
-    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
-    auto buffer = input;
-    juce::dsp::AudioBlock<float> block (buffer);
-
-    measure (state, (int) spec.maximumBlockSize, [&]
-    {
-        refill (buffer, input);
-        eq.process (juce::dsp::ProcessContextReplacing<float> (block));
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    });
+    measureStage (state, specFor (state), eq, [] {});
 }
 
 // A host moving values of a stage every block, each on its own slow sine
@@ -181,22 +167,11 @@ void BM_EqAutomated (benchmark::State& state)
     params.init();
     params.setParameter ("eq_onoff", 1.0f);
     Ks3BandEQ eq (params);
-    eq.prepare (spec);
     Automation<EqParams> automation { params,
                                       { { "eq_low_freq", 0.5f }, { "eq_low_gain", 0.7f }, { "eq_mid_freq", 0.5f },
                                         { "eq_mid_gain", 0.3f }, { "eq_high_freq", 0.5f }, { "eq_high_gain", 0.6f } },
                                       spec };
-    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
-    auto buffer = input;
-    juce::dsp::AudioBlock<float> block (buffer);
-
-    measure (state, (int) spec.maximumBlockSize, [&]
-    {
-        automation.step();
-        refill (buffer, input);
-        eq.process (juce::dsp::ProcessContextReplacing<float> (block));
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    });
+    measureStage (state, spec, eq, [&] { automation.step(); });
 }
 
 // Volume and pan moving every block.
@@ -206,19 +181,8 @@ void BM_AmpPanAutomated (benchmark::State& state)
     AmpParams params;
     params.init();
     KsAmpEngine amp (params);
-    amp.prepare (spec);
     Automation<AmpParams> automation { params, { { "amp_vol", 0.7f }, { "amp_pan", 0.3f } }, spec };
-    const auto input = noise (2, (int) spec.maximumBlockSize, 0.1f);
-    auto buffer = input;
-    juce::dsp::AudioBlock<float> block (buffer);
-
-    measure (state, (int) spec.maximumBlockSize, [&]
-    {
-        automation.step();
-        refill (buffer, input);
-        amp.process (juce::dsp::ProcessContextReplacing<float> (block));
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    });
+    measureStage (state, spec, amp, [&] { automation.step(); });
 }
 
 void BM_DuckerAndMix (benchmark::State& state)

@@ -1,4 +1,5 @@
 #include "engine/KsDucker_Engine.h"
+#include "engine/StereoMagnitude.h"
 
 #include "engine/DuckerLaws.h"
 
@@ -72,41 +73,7 @@ float KsDucker_Engine::fillKey (const juce::dsp::AudioBlock<const float>& source
     {
         const auto* s0 = source.getChannelPointer (0) + start;
         const auto* s1 = source.getNumChannels() == 2 ? source.getChannelPointer (1) + start : s0;
-        size_t i = 0;
-
-#if KS_FAST_MATH_SSE
-        // jmax (a, b) returns a where either is NaN, as _mm_max_ps (b, a) does.
-        const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-        const auto keyAt = [&] (size_t j)
-        {
-            const auto k = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (s1 + j), magnitude),
-                                       _mm_and_ps (_mm_loadu_ps (s0 + j), magnitude));
-            _mm_storeu_ps (key + j, k);
-            return k;
-        };
-
-        // Two running maxima, so that the loop does not wait on one.
-        auto largestA = _mm_setzero_ps(), largestB = largestA;
-
-        for (; i + 8 <= available; i += 8)
-        {
-            largestA = _mm_max_ps (largestA, keyAt (i));
-            largestB = _mm_max_ps (largestB, keyAt (i + 4));
-        }
-
-        for (; i + 4 <= available; i += 4)
-            largestA = _mm_max_ps (largestA, keyAt (i));
-
-        alignas (16) float lanes[4];
-        _mm_store_ps (lanes, _mm_max_ps (largestA, largestB));
-        largest = juce::jmax (lanes[0], lanes[1], lanes[2], lanes[3]);
-#endif
-
-        for (; i < available; ++i)
-        {
-            key[i] = juce::jmax (std::abs (s0[i]), std::abs (s1[i]));
-            largest = juce::jmax (largest, key[i]);
-        }
+        largest = StereoMagnitude::fill (s0, s1, key, available);
     }
 
     if (available < n)

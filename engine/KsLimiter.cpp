@@ -1,4 +1,5 @@
 #include "engine/KsLimiter.h"
+#include "engine/StereoMagnitude.h"
 
 #include "engine/KsFastMath.h"
 #include "engine/LimiterLaws.h"
@@ -190,48 +191,8 @@ void KsLimiter::processChunk (const juce::dsp::AudioBlock<float>& block, bool by
 
 float KsLimiter::fillDetector (const float* in0, const float* in1, float* detector, size_t n) noexcept
 {
-    // The larger magnitude of the two channels (channel 0 alone for mono),
-    // and the loudest of the chunk.
-    if (in1 == nullptr)
-        in1 = in0;
-
-    auto loudest = 0.0f;
-    size_t i = 0;
-
-#if KS_FAST_MATH_SSE
-    // jmax (a, b) returns a where either is NaN, as _mm_max_ps (b, a) does;
-    // two running maxima, so that the loop does not wait on one.
-    const auto magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
-    const auto detectAt = [&] (size_t j)
-    {
-        const auto d = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (in1 + j), magnitude),
-                                   _mm_and_ps (_mm_loadu_ps (in0 + j), magnitude));
-        _mm_storeu_ps (detector + j, d);
-        return d;
-    };
-    auto loudestA = _mm_setzero_ps(), loudestB = loudestA;
-
-    for (; i + 8 <= n; i += 8)
-    {
-        loudestA = _mm_max_ps (detectAt (i), loudestA);
-        loudestB = _mm_max_ps (detectAt (i + 4), loudestB);
-    }
-
-    for (; i + 4 <= n; i += 4)
-        loudestA = _mm_max_ps (detectAt (i), loudestA);
-
-    alignas (16) float lanes[4];
-    _mm_store_ps (lanes, _mm_max_ps (loudestA, loudestB));
-    loudest = juce::jmax (lanes[0], lanes[1], lanes[2], lanes[3]);
-#endif
-
-    for (; i < n; ++i)
-    {
-        detector[i] = juce::jmax (std::abs (in0[i]), std::abs (in1[i]));
-        loudest = juce::jmax (loudest, detector[i]);
-    }
-
-    return loudest;
+    // Channel 0 alone for mono.
+    return StereoMagnitude::fill (in0, in1 != nullptr ? in1 : in0, detector, n);
 }
 
 void KsLimiter::markTimeAtRest (size_t n) noexcept

@@ -6,10 +6,12 @@
 #include "engine/KsFastMath.h"
 #include "engine/KsLimiter.h"
 #include "engine/LimiterLaws.h"
+#include "engine/StereoMagnitude.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -139,6 +141,55 @@ struct ReferenceDucker
         return env == 0.0f ? 1.0f : (d > -100.0f ? std::pow (10.0f, d / 20.0f) : 0.0f);
     }
 };
+
+// The key and detector level: every length around the four- and eight-wide
+// steps, with negative samples, a NaN in either channel and the loudest
+// sample in the scalar tail, against the plain jmax form.
+TEST (FastMath, StereoMagnitudeEqualsThePlainFormWhateverTheLength)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    for (size_t n = 0; n <= 21; ++n)
+    {
+        for (const int nanAt : { -1, 0, 1, 5, 9 })
+        {
+            std::vector<float> left (n), right (n), out (n, -7.0f);
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                left[i] = 0.01f * (float) ((i * 7) % 11) - 0.05f;
+                right[i] = -0.02f * (float) ((i * 5) % 9) + 0.03f;
+            }
+
+            if (n > 0)
+                right[n - 1] = -0.9f;   // the loudest, in the tail
+
+            if (nanAt >= 0 && (size_t) nanAt < n)
+                (nanAt % 2 == 0 ? left : right)[(size_t) nanAt] = nan;
+
+            auto expectedLoudest = 0.0f;
+            std::vector<float> expected (n);
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                expected[i] = juce::jmax (std::abs (left[i]), std::abs (right[i]));
+                expectedLoudest = juce::jmax (expectedLoudest, expected[i]);
+            }
+
+            const auto loudest = StereoMagnitude::fill (left.data(), right.data(), out.data(), n);
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                if (std::isnan (expected[i]))
+                    EXPECT_TRUE (std::isnan (out[i])) << n << " at " << i;
+                else
+                    EXPECT_EQ (out[i], expected[i]) << n << " at " << i;
+            }
+
+            EXPECT_EQ (loudest, expectedLoudest) << "length " << n << ", NaN at " << nanAt;
+        }
+    }
+}
 
 TEST (FastMath, DuckerGainStaysWithinAHundredthOfADecibelOfTheExactLaw)
 {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/KsAudioProcBase.h"
+
 #include "core/GuiPalette.h"
 #include "core/ZentavoAudioProcessor.h"
 #include "lookandfeel/FxKnob.h"
@@ -14,7 +16,7 @@ namespace
 {
     // A processor with one modulatable parameter "knob" (0..1, centred) and
     // its four companions, and a second one "other" for rebinding.
-    class ParamHost : public juce::AudioProcessor
+    class ParamHost : public KsAudioProcBase
     {
     public:
         ParamHost() : state (*this, nullptr, "HOST", makeLayout()) {}
@@ -48,23 +50,6 @@ namespace
             auto* p = state.getParameter (id);
             p->setValueNotifyingHost (p->convertTo0to1 (plain));
         }
-
-        const juce::String getName() const override { return "host"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
 
         juce::AudioProcessorValueTreeState state;
     };

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 #include "core/KsParamBase.h"
+#include "engine/KsAudioProcBase.h"
 
 namespace
 {
 // A bare processor around the layer that records what its listener receives.
-class RecordingProcessor : public juce::AudioProcessor, public KsParamBase
+class RecordingProcessor : public KsAudioProcBase, public KsParamBase
 {
 public:
     RecordingProcessor() : KsParamBase (static_cast<juce::AudioProcessor&> (*this))
@@ -14,23 +15,6 @@ public:
     }
 
     void parameterChanged (const juce::String& id, float value) override { calls.push_back ({ id, value }); }
-
-    const juce::String getName() const override { return "rec"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     std::vector<std::pair<juce::String, float>> calls;
 };

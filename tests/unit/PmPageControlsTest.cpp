@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/KsAudioProcBase.h"
+
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/PmDelayStripPanel.h"
 #include "editor/PmIndexButtonPanel.h"
@@ -10,7 +12,7 @@ namespace
 {
     // A parameter state that holds the PM IDs, as a later parameter table
     // might: "pm_timemul" 0..7 and "pm_mode" 0..1 in whole steps.
-    class PmParams : public juce::AudioProcessor
+    class PmParams : public KsAudioProcBase
     {
     public:
         PmParams() : state (*this, nullptr, "PM", makeLayout()) {}
@@ -24,23 +26,6 @@ namespace
                 juce::ParameterID { "pm_mode", 1 }, "Mode", juce::NormalisableRange<float> (0.0f, 1.0f, 1.0f), 1.0f));
             return layout;
         }
-
-        const juce::String getName() const override { return "pm"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
 
         juce::AudioProcessorValueTreeState state;
     };

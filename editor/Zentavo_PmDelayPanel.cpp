@@ -195,11 +195,9 @@ void Zentavo_PmDelayPanel::updateLayout()
     const int W = localArea.getWidth();
     const int H = localArea.getHeight();
 
-    const int R = juce::jmin (W, cut (0.43f, W));
+    const int R = DelayPageLayout::feedbackWidth (W);
     const int Lw = W - R;
-
-    divider.clear();
-    divider.addLineSegment ({ (float) Lw, (float) cut (0.05f, H), (float) Lw, (float) cut (0.95f, H) }, 1.0f);
+    DelayPageLayout::setDivider (divider, Lw, H);
 
     const int a = cut (0.21f, Lw), g = cut (0.1f, Lw), b = cut (0.12f, Lw);
     const int ly = cut (0.04f, H), lH = cut (0.073f, H);

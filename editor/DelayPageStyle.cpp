@@ -3,6 +3,7 @@
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/ZentavoAudioProcessorEditor.h"
 #include "lookandfeel/KsColourMath.h"
+#include "lookandfeel/KsModulatableKnob.h"
 
 namespace DelayPageStyle
 {
@@ -138,6 +139,16 @@ void styleKnobSlider (Slider& slider, juce::Colour textColour, const GuiPalette&
 {
     slider.setColour (Slider::textBoxTextColourId, textColour);
     slider.setColour (Slider::rotarySliderOutlineColourId, palette[20]);
+}
+
+void setUpPageKnob (juce::Component& page, KsModulatableKnob& knob, const char* name, juce::Colour textColour,
+                    bool timeSection, const GuiPalette& palette)
+{
+    page.addAndMakeVisible (knob);
+    knob.fxKnob.setColour (Slider::textBoxTextColourId, textColour);
+    knob.setSectionColours (timeSection ? palette[3] : times (palette[3], 0.913242f), palette[20],
+                            timeSection ? palette[24] : palette[25]);
+    knob.fxKnob.setName (name);
 }
 }
 

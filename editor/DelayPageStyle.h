@@ -4,6 +4,8 @@
 
 #include "core/GuiPalette.h"
 
+class KsModulatableKnob;
+
 // The set-ups that the DUAL, GRAIN, GROOVE and PM delay pages share with the
 // SIMPLE page: colours derived from the palette, and the icon buttons,
 // captions, clear button and horizontal sliders they all style alike.
@@ -53,6 +55,12 @@ namespace DelayPageStyle
     // A modulatable knob's colours on the delay pages: time-section knobs get
     // the page colour and lighter slot outlines.
     void styleKnobSlider (juce::Slider& slider, juce::Colour textColour, const GuiPalette& palette);
+
+    // A knob of the DELAY TIME section (timeSection) or of the FEEDBACK side,
+    // shown on the page under its name: the time side keeps the page colour
+    // and lighter slot outlines, the feedback side sits darker on its plates.
+    void setUpPageKnob (juce::Component& page, KsModulatableKnob& knob, const char* name, juce::Colour textColour,
+                        bool timeSection, const GuiPalette& palette);
 }
 
 // The layout rules the delay pages share: products in single precision cut

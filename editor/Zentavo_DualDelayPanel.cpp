@@ -85,21 +85,7 @@ Zentavo_DualDelayPanel::Zentavo_DualDelayPanel()
     addAndMakeVisible (readout);
 
     for (int i = 0; i < numKnobs; ++i)
-    {
-        auto& knob = knobs[i];
-        addAndMakeVisible (knob);
-        knob.fxKnob.setColour (juce::Slider::textBoxTextColourId, entry (1));
-        knob.setKnobColour (i < 2 ? entry (3) : times (entry (3), 0.913242f));
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, entry (20));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (i < 2 ? entry (24) : entry (25));
-
-        knob.fxKnob.setName (knobNames[i]);
-    }
-
-    for (int i = knobFeedback1; i <= knobLowPass; ++i)
-        knobs[i].setKnobColour (times (entry (3), 0.913242f));
+        DelayPageStyle::setUpPageKnob (*this, knobs[i], knobNames[i], entry (1), i < knobFeedback1, pal);
 
     knobs[knobDelay1].fxKnob.addListener (this);
     knobs[knobDelay2].fxKnob.addListener (this);

@@ -69,22 +69,11 @@ Zentavo_GrooveDelayPanel::Zentavo_GrooveDelayPanel()
 
     for (int i = 0; i < numKnobs; ++i)
     {
-        auto& knob = knobs[i];
-        addAndMakeVisible (knob);
-        knob.fxKnob.setColour (juce::Slider::textBoxTextColourId,
-                               DelayPageStyle::withAlphaFraction (entry (1), i < 3 ? 0.7f : 0.8f));
-        knob.setKnobColour (i < 3 ? entry (3) : times (entry (3), 0.913242f));
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, entry (20));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (i < 3 ? entry (24) : entry (25));
-
-        knob.fxKnob.setName (knobNames[i]);
-        knob.layoutMode = KsModulatableKnob::verticalLayout;
+        DelayPageStyle::setUpPageKnob (*this, knobs[i], knobNames[i],
+                                       DelayPageStyle::withAlphaFraction (entry (1), i < 3 ? 0.7f : 0.8f),
+                                       i < knobFeedback, pal);
+        knobs[i].layoutMode = KsModulatableKnob::verticalLayout;
     }
-
-    for (int i = knobFeedback; i <= knobLowPass; ++i)
-        knobs[i].setKnobColour (times (entry (3), 0.913242f));
 
     knobs[knobTime].fxKnob.addListener (this);
     knobs[knobShuffle].fxKnob.addListener (this);

@@ -100,22 +100,9 @@ Zentavo_DualDelayPanel::Zentavo_DualDelayPanel()
             updateRangeEnablement();
         };
 
-    DelayPageStyle::setUpInvButton (*this, iconButtons[buttonInvert], *fbInvLook, pal);
-    DelayPageStyle::setUpIconLabel (*this, iconLabel, *iconLabelLook, pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[0], *secLabelLook, "DELAY TIME", pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[1], *secLabelLook, "FEEDBACK", pal);
-    DelayPageStyle::setUpClearButton (*this, clearButton, *clearButtonLook, pal);
+    setUpSectionControls (*this, iconButtons[buttonInvert], iconLabel, captionLabels, clearButton, pal);
 
-    DelayPageStyle::setUpHorizontalSlider (*this, balanceSlider, *horiSliderLook, pal);
-    balanceSlider.setName ("balance");
-    DelayPageStyle::setUpSliderLabel (*this, balanceLabel, *panelLabelLook, "Balance", pal);
-
-    for (auto& slot : balanceSlots)
-    {
-        addAndMakeVisible (slot);
-        slot.setKnobColour (entry (3));
-        slot.setOutlineColour (entry (24));
-    }
+    setUpSliderRow (*this, balanceSlider, balanceLabel, balanceSlots, "balance", "Balance", pal);
 
     setOpaque (true);
     readout.triggerAsyncUpdate();
@@ -141,8 +128,6 @@ Zentavo_DualDelayPanel::~Zentavo_DualDelayPanel()
         b.setLookAndFeel (nullptr);
     }
 
-    clearButton.onClick = nullptr;
-    clearButton.setLookAndFeel (nullptr);
 
     for (auto& v : rangeValues)
         v.removeListener (this);
@@ -153,10 +138,7 @@ Zentavo_DualDelayPanel::~Zentavo_DualDelayPanel()
     balanceSlider.setLookAndFeel (nullptr);
     balanceLabel.setLookAndFeel (nullptr);
 
-    for (auto& caption : captionLabels)
-        caption.setLookAndFeel (nullptr);
-
-    iconLabel.setLookAndFeel (nullptr);
+    releaseSectionControls (iconLabel, captionLabels, clearButton);
 }
 
 void Zentavo_DualDelayPanel::attachParameters (juce::AudioProcessorValueTreeState& state)

@@ -103,11 +103,7 @@ Zentavo_GrainDelayPanel::Zentavo_GrainDelayPanel()
     for (int i = buttonSync; i <= buttonUnlink; ++i)
         iconButtons[i].onClick = [this] { readout.triggerAsyncUpdate(); };
 
-    DelayPageStyle::setUpInvButton (*this, iconButtons[buttonInvert], *fbInvLook, pal);
-    DelayPageStyle::setUpIconLabel (*this, iconLabel, *iconLabelLook, pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[0], *secLabelLook, "DELAY TIME", pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[1], *secLabelLook, "FEEDBACK", pal);
-    DelayPageStyle::setUpClearButton (*this, clearButton, *clearButtonLook, pal);
+    setUpSectionControls (*this, iconButtons[buttonInvert], iconLabel, captionLabels, clearButton, pal);
 
     for (int i = 0; i < numNumberBoxes; ++i)
     {
@@ -148,8 +144,6 @@ Zentavo_GrainDelayPanel::~Zentavo_GrainDelayPanel()
         b.setLookAndFeel (nullptr);
     }
 
-    clearButton.onClick = nullptr;
-    clearButton.setLookAndFeel (nullptr);
 
     for (int i : { (int) knobTime, (int) knobTune, (int) knobFine })
         knobs[i].fxKnob.removeListener (this);
@@ -159,10 +153,7 @@ Zentavo_GrainDelayPanel::~Zentavo_GrainDelayPanel()
 
     numberBoxes.clear();
 
-    for (auto& caption : captionLabels)
-        caption.setLookAndFeel (nullptr);
-
-    iconLabel.setLookAndFeel (nullptr);
+    releaseSectionControls (iconLabel, captionLabels, clearButton);
 }
 
 void Zentavo_GrainDelayPanel::attachParameters (juce::AudioProcessorValueTreeState& state)

@@ -84,22 +84,9 @@ Zentavo_GrooveDelayPanel::Zentavo_GrooveDelayPanel()
         iconButtons[i].onClick = [this] { readout.triggerAsyncUpdate(); };
     }
 
-    DelayPageStyle::setUpInvButton (*this, iconButtons[buttonInvert], *fbInvLook, pal);
-    DelayPageStyle::setUpIconLabel (*this, iconLabel, *iconLabelLook, pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[0], *secLabelLook, "DELAY TIME", pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[1], *secLabelLook, "FEEDBACK", pal);
-    DelayPageStyle::setUpClearButton (*this, clearButton, *clearButtonLook, pal);
+    setUpSectionControls (*this, iconButtons[buttonInvert], iconLabel, captionLabels, clearButton, pal);
 
-    DelayPageStyle::setUpHorizontalSlider (*this, accentSlider, *horiSliderLook, pal);
-    accentSlider.setName ("accent");
-    DelayPageStyle::setUpSliderLabel (*this, accentLabel, *panelLabelLook, "Accent", pal);
-
-    for (auto& slot : accentSlots)
-    {
-        addAndMakeVisible (slot);
-        slot.setKnobColour (entry (3));
-        slot.setOutlineColour (entry (24));
-    }
+    setUpSliderRow (*this, accentSlider, accentLabel, accentSlots, "accent", "Accent", pal);
 
     setOpaque (true);
     readout.triggerAsyncUpdate();
@@ -125,18 +112,13 @@ Zentavo_GrooveDelayPanel::~Zentavo_GrooveDelayPanel()
         b.setLookAndFeel (nullptr);
     }
 
-    clearButton.onClick = nullptr;
-    clearButton.setLookAndFeel (nullptr);
     knobs[knobTime].fxKnob.removeListener (this);
     knobs[knobShuffle].fxKnob.removeListener (this);
 
     accentSlider.setLookAndFeel (nullptr);
     accentLabel.setLookAndFeel (nullptr);
 
-    for (auto& caption : captionLabels)
-        caption.setLookAndFeel (nullptr);
-
-    iconLabel.setLookAndFeel (nullptr);
+    releaseSectionControls (iconLabel, captionLabels, clearButton);
 }
 
 void Zentavo_GrooveDelayPanel::attachParameters (juce::AudioProcessorValueTreeState& state)

@@ -3,6 +3,7 @@
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/ZentavoAudioProcessorEditor.h"
 #include "lookandfeel/KsColourMath.h"
+#include "lookandfeel/KsModulatableKnob.h"
 
 namespace DelayPageStyle
 {
@@ -139,14 +140,52 @@ void styleKnobSlider (Slider& slider, juce::Colour textColour, const GuiPalette&
     slider.setColour (Slider::textBoxTextColourId, textColour);
     slider.setColour (Slider::rotarySliderOutlineColourId, palette[20]);
 }
+
+void setUpPageKnob (juce::Component& page, KsModulatableKnob& knob, const char* name, juce::Colour textColour,
+                    bool timeSection, const GuiPalette& palette)
+{
+    page.addAndMakeVisible (knob);
+    knob.fxKnob.setColour (Slider::textBoxTextColourId, textColour);
+    knob.setSectionColours (timeSection ? palette[3] : times (palette[3], 0.913242f), palette[20],
+                            timeSection ? palette[24] : palette[25]);
+    knob.fxKnob.setName (name);
+}
 }
 
 namespace DelayPageLayout
 {
+SliderRow sliderRow (juce::Rectangle<int> row, float sliderFraction)
+{
+    SliderRow s;
+    s.slider = row.removeFromRight (juce::jmin (cut (sliderFraction, row.getWidth()), row.getWidth()));
+    s.slider.removeFromLeft (juce::jmin (cut (0.05f, s.slider.getWidth()), s.slider.getWidth()));
+    s.label = trimmed (row, 0.0f, 0.18f);
+
+    const int q = s.label.getHeight();
+    const int m = juce::jmin (cut (2.5f, q), s.slider.getWidth());
+    s.slider.removeFromRight (m);
+    const int step = cut (0.1f, m);
+    s.slots[0] = { s.slider.getRight() + cut (0.5f, m - 2 * q - step), s.label.getY(), q, q };
+    s.slots[1] = s.slots[0].withX (s.slots[0].getX() + q + step);
+    return s;
+}
+
+void FeedbackSection::addTo (juce::RectangleList<int>& captions, juce::RectangleList<int>& knobAreas,
+                             juce::RectangleList<int>& plates) const
+{
+    captions.add (caption);
+
+    for (auto& r : knobs)
+        knobAreas.add (r);
+
+    plates.add (rows[0]);
+    plates.add (rows[1]);
+}
+
 FeedbackSection feedbackSection (int A, int R, int H, juce::Rectangle<int> D, int timeKnobHeight, int rowMarginBase)
 {
     FeedbackSection s;
-    s.caption = { A + cut (0.275f, R), D.getY(), juce::jmax (0, R - 2 * cut (0.275f, R)), D.getHeight() };
+    s.caption = insetSides ({ A, D.getY(), R, D.getHeight() }, cut (0.275f, R));
 
     const int fh = H - juce::jmin (H, cut (0.15f, H));
     const int cw = cut (0.28f, R);
@@ -154,7 +193,7 @@ FeedbackSection feedbackSection (int A, int R, int H, juce::Rectangle<int> D, in
     const int g4 = cut (0.14f, R);
     const int g5 = cut (0.035f, fh);
 
-    s.knobs[0] = { A + cut (0.5f, R - 2 * cw - g4), s.caption.getBottom() + cut (0.07f, timeKnobHeight), cw, ch };
+    s.knobs[0] = { A + centredRowStart (R, 2, cw, g4), s.caption.getBottom() + cut (0.07f, timeKnobHeight), cw, ch };
     s.knobs[1] = s.knobs[0].withX (s.knobs[0].getX() + cw + g4);
     s.knobs[2] = s.knobs[0].withY (s.knobs[0].getY() + ch + g5);
     s.knobs[3] = s.knobs[1].withY (s.knobs[2].getY());

@@ -4,6 +4,8 @@
 
 #include "core/GuiPalette.h"
 
+class KsModulatableKnob;
+
 // The set-ups that the DUAL, GRAIN, GROOVE and PM delay pages share with the
 // SIMPLE page: colours derived from the palette, and the icon buttons,
 // captions, clear button and horizontal sliders they all style alike.
@@ -53,6 +55,12 @@ namespace DelayPageStyle
     // A modulatable knob's colours on the delay pages: time-section knobs get
     // the page colour and lighter slot outlines.
     void styleKnobSlider (juce::Slider& slider, juce::Colour textColour, const GuiPalette& palette);
+
+    // A knob of the DELAY TIME section (timeSection) or of the FEEDBACK side,
+    // shown on the page under its name: the time side keeps the page colour
+    // and lighter slot outlines, the feedback side sits darker on its plates.
+    void setUpPageKnob (juce::Component& page, KsModulatableKnob& knob, const char* name, juce::Colour textColour,
+                        bool timeSection, const GuiPalette& palette);
 }
 
 // The layout rules the delay pages share: products in single precision cut
@@ -73,6 +81,93 @@ namespace DelayPageLayout
         return index < list.getNumRectangles() ? list.getRectangle (index) : juce::Rectangle<int>();
     }
 
+    // Inset by fractions of its own width (left and right) and height (top and
+    // bottom), each size not below 0.
+    inline juce::Rectangle<int> trimmed (juce::Rectangle<int> r, float sideFraction, float endFraction) noexcept
+    {
+        const int dx = cut (sideFraction, r.getWidth());
+        const int dy = cut (endFraction, r.getHeight());
+        return { r.getX() + dx, r.getY() + dy, juce::jmax (0, r.getWidth() - 2 * dx),
+                 juce::jmax (0, r.getHeight() - 2 * dy) };
+    }
+
+    // Where a row of n items, each itemWidth wide with gap between them, starts
+    // so that it sits centred in width.
+    inline int centredRowStart (int width, int n, int itemWidth, int gap) noexcept
+    {
+        return cut (0.5f, width - n * itemWidth - (n - 1) * gap);
+    }
+
+    // The width of the FEEDBACK side: 43 % of a page W wide. The DELAY TIME side
+    // takes the rest.
+    inline int feedbackWidth (int W) noexcept { return juce::jmin (W, cut (0.43f, W)); }
+
+    // The line between the two sides at x, from 5 % to 95 % of a page H high.
+    inline void setDivider (juce::Path& divider, int x, int H)
+    {
+        divider.clear();
+        divider.addLineSegment ({ (float) x, (float) cut (0.05f, H), (float) x, (float) cut (0.95f, H) }, 1.0f);
+    }
+
+    // The DELAY TIME caption over the left side A wide of a page H high, inset
+    // sideFraction of A at each side.
+    inline juce::Rectangle<int> timeCaption (int A, int H, float sideFraction) noexcept
+    {
+        return insetSides ({ 0, cut (0.04f, H), A, cut (0.073f, H) }, cut (sideFraction, A));
+    }
+
+    // A row of equal knobs centred across the left side; entry i steps right
+    // by a knob and a gap per index.
+    struct KnobRow
+    {
+        juce::Rectangle<int> first;
+        int step = 0;
+
+        juce::Rectangle<int> operator[] (int i) const noexcept { return first.withX (first.getX() + i * step); }
+    };
+
+    // n knobs under the caption D on the left side A wide of a page H high:
+    // widthFraction and gapFraction of A, heightFraction of the height under
+    // D's height, starting dropFraction of the knob height below D.
+    inline KnobRow knobRow (int A, int H, juce::Rectangle<int> D, int n, float widthFraction, float heightFraction,
+                            float gapFraction, float dropFraction) noexcept
+    {
+        const int kw = cut (widthFraction, A);
+        const int kh = cut (heightFraction, H - juce::jmin (H, D.getHeight()));
+        const int gap = cut (gapFraction, A);
+        return { { centredRowStart (A, n, kw, gap), D.getBottom() + cut (dropFraction, kh), kw, kh }, kw + gap };
+    }
+
+    // The read-out under a knob row from its first to its last knob: dropFraction
+    // of the knob height below it, heightFraction of it high, inset at the sides
+    // by insetFraction of its width.
+    inline juce::Rectangle<int> readoutUnder (juce::Rectangle<int> first, juce::Rectangle<int> last, float dropFraction,
+                                              float heightFraction, float insetFraction) noexcept
+    {
+        const juce::Rectangle<int> r (first.getX(), first.getBottom() + cut (dropFraction, first.getHeight()),
+                                      juce::jmax (0, last.getRight() - first.getX()),
+                                      cut (heightFraction, first.getHeight()));
+        return insetSides (r, cut (insetFraction, r.getWidth()));
+    }
+
+    // The band from one pixel under the read-out T to one pixel above the
+    // bottom of a page H high, as wide as T; its top held inside the page.
+    inline juce::Rectangle<int> belowReadout (juce::Rectangle<int> T, int H) noexcept
+    {
+        const int top = T.getBottom() + 1 < H ? T.getBottom() + 1 : H - 1;
+        return { T.getX(), top, T.getWidth(), juce::jmax (0, H - 1 - (T.getBottom() + 1)) };
+    }
+
+    // A caption label, a horizontal slider and its two modulation slots in one
+    // row: the slider takes sliderFraction of the row from the right, the slots
+    // sit at its right end, as high as the label.
+    struct SliderRow
+    {
+        juce::Rectangle<int> label, slider, slots[2];
+    };
+
+    SliderRow sliderRow (juce::Rectangle<int> row, float sliderFraction);
+
     struct FeedbackSection
     {
         juce::Rectangle<int> caption;    // "FEEDBACK"
@@ -80,6 +175,11 @@ namespace DelayPageLayout
         juce::Rectangle<int> rows[2];    // the plates behind the two knob rows
         juce::Rectangle<int> clear;      // right of the caption
         juce::Rectangle<int> invert;     // in the gap between the first two knobs
+
+        // Appends the caption, the four knobs and the two plates to a page's
+        // lists, after what the DELAY TIME side put there.
+        void addTo (juce::RectangleList<int>& captions, juce::RectangleList<int>& knobAreas,
+                    juce::RectangleList<int>& plates) const;
     };
 
     // The section right of x = A (R wide) on a page H high, under the DELAY

@@ -85,21 +85,7 @@ Zentavo_DualDelayPanel::Zentavo_DualDelayPanel()
     addAndMakeVisible (readout);
 
     for (int i = 0; i < numKnobs; ++i)
-    {
-        auto& knob = knobs[i];
-        addAndMakeVisible (knob);
-        knob.fxKnob.setColour (juce::Slider::textBoxTextColourId, entry (1));
-        knob.setKnobColour (i < 2 ? entry (3) : times (entry (3), 0.913242f));
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, entry (20));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (i < 2 ? entry (24) : entry (25));
-
-        knob.fxKnob.setName (knobNames[i]);
-    }
-
-    for (int i = knobFeedback1; i <= knobLowPass; ++i)
-        knobs[i].setKnobColour (times (entry (3), 0.913242f));
+        DelayPageStyle::setUpPageKnob (*this, knobs[i], knobNames[i], entry (1), i < knobFeedback1, pal);
 
     knobs[knobDelay1].fxKnob.addListener (this);
     knobs[knobDelay2].fxKnob.addListener (this);
@@ -114,22 +100,9 @@ Zentavo_DualDelayPanel::Zentavo_DualDelayPanel()
             updateRangeEnablement();
         };
 
-    DelayPageStyle::setUpInvButton (*this, iconButtons[buttonInvert], *fbInvLook, pal);
-    DelayPageStyle::setUpIconLabel (*this, iconLabel, *iconLabelLook, pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[0], *secLabelLook, "DELAY TIME", pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[1], *secLabelLook, "FEEDBACK", pal);
-    DelayPageStyle::setUpClearButton (*this, clearButton, *clearButtonLook, pal);
+    setUpSectionControls (*this, iconButtons[buttonInvert], iconLabel, captionLabels, clearButton, pal);
 
-    DelayPageStyle::setUpHorizontalSlider (*this, balanceSlider, *horiSliderLook, pal);
-    balanceSlider.setName ("balance");
-    DelayPageStyle::setUpSliderLabel (*this, balanceLabel, *panelLabelLook, "Balance", pal);
-
-    for (auto& slot : balanceSlots)
-    {
-        addAndMakeVisible (slot);
-        slot.setKnobColour (entry (3));
-        slot.setOutlineColour (entry (24));
-    }
+    setUpSliderRow (*this, balanceSlider, balanceLabel, balanceSlots, "balance", "Balance", pal);
 
     setOpaque (true);
     readout.triggerAsyncUpdate();
@@ -155,8 +128,6 @@ Zentavo_DualDelayPanel::~Zentavo_DualDelayPanel()
         b.setLookAndFeel (nullptr);
     }
 
-    clearButton.onClick = nullptr;
-    clearButton.setLookAndFeel (nullptr);
 
     for (auto& v : rangeValues)
         v.removeListener (this);
@@ -167,10 +138,7 @@ Zentavo_DualDelayPanel::~Zentavo_DualDelayPanel()
     balanceSlider.setLookAndFeel (nullptr);
     balanceLabel.setLookAndFeel (nullptr);
 
-    for (auto& caption : captionLabels)
-        caption.setLookAndFeel (nullptr);
-
-    iconLabel.setLookAndFeel (nullptr);
+    releaseSectionControls (iconLabel, captionLabels, clearButton);
 }
 
 void Zentavo_DualDelayPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
@@ -223,27 +191,21 @@ void Zentavo_DualDelayPanel::updateLayout()
     const int W = localArea.getWidth();
     const int H = localArea.getHeight();
 
-    const int R = juce::jmin (W, cut (0.43f, W));
+    const int R = DelayPageLayout::feedbackWidth (W);
     const int A = W - R;
+    DelayPageLayout::setDivider (divider, A, H);
 
-    divider.clear();
-    divider.addLineSegment ({ (float) A, (float) cut (0.05f, H), (float) A, (float) cut (0.95f, H) }, 1.0f);
-
-    const juce::Rectangle<int> D (cut (0.21f, A), cut (0.04f, H), juce::jmax (0, A - 2 * cut (0.21f, A)),
-                                  cut (0.073f, H));
+    const auto D = DelayPageLayout::timeCaption (A, H, 0.21f);
     captionAreas.add (D);
 
     // The two time knobs.
-    const int kw = cut (0.24f, A);
-    const int kh = cut (0.48f, H - juce::jmin (H, D.getHeight()));
-    const int g1 = cut (0.125f, A);
-    const juce::Rectangle<int> k0 (cut (0.5f, A - 2 * kw - g1), D.getBottom() + cut (0.07f, kh), kw, kh);
-    const auto k1 = k0.withX (k0.getX() + kw + g1);
+    const auto timeRow = DelayPageLayout::knobRow (A, H, D, 2, 0.24f, 0.48f, 0.125f, 0.07f);
+    const auto k0 = timeRow[0];
+    const auto k1 = timeRow[1];
     knobAreas.add (k0);
     knobAreas.add (k1);
 
-    readoutArea = { k0.getX(), k0.getBottom() + cut (0.07f, k0.getHeight()), k1.getRight() - k0.getX(),
-                    cut (0.438f, k0.getHeight()) };
+    readoutArea = DelayPageLayout::readoutUnder (k0, k1, 0.07f, 0.438f, 0.0f);
 
     // A Sync button and a range selector beside each time knob.
     const int m = k0.getX();
@@ -265,34 +227,18 @@ void Zentavo_DualDelayPanel::updateLayout()
         const int spread = cut (0.1f, T.getWidth());
         juce::Rectangle<int> row (T.getX() - spread, T.getBottom() + 1, T.getWidth() + 2 * spread,
                                   juce::jmax (0, H - 1 - (T.getBottom() + 1)));
-        const int trim = cut (0.185f, row.getHeight());
-        row = { row.getX(), row.getY() + trim, row.getWidth(), juce::jmax (0, row.getHeight() - 2 * trim) };
+        row = DelayPageLayout::trimmed (row, 0.0f, 0.185f);
         row.translate (0, -juce::jmax (1, cut (0.05f, row.getHeight())));
 
-        auto slider = row.removeFromRight (cut (0.8f, row.getWidth()));
-        auto label = row;
-        slider.removeFromLeft (cut (0.05f, slider.getWidth()));
-        const int ly = cut (0.18f, label.getHeight());
-        label = { label.getX(), label.getY() + ly, label.getWidth(), juce::jmax (0, label.getHeight() - 2 * ly) };
-
-        const int s = label.getHeight();
-        const int r = juce::jmin (slider.getWidth(), cut (2.5f, s));
-        slider.removeFromRight (r);
-        const int step = cut (0.1f, r);
-        slotAreas[0] = { slider.getRight() + cut (0.5f, (r - 2 * s) - step), label.getY(), s, s };
-        slotAreas[1] = slotAreas[0].withX (slotAreas[0].getX() + s + step);
-        balanceSliderArea = slider;
-        balanceLabelArea = label;
+        const auto balance = DelayPageLayout::sliderRow (row, 0.8f);
+        slotAreas[0] = balance.slots[0];
+        slotAreas[1] = balance.slots[1];
+        balanceSliderArea = balance.slider;
+        balanceLabelArea = balance.label;
     }
 
     const auto fbs = DelayPageLayout::feedbackSection (A, R, H, D, k0.getHeight(), cut (0.28f, R));
-    captionAreas.add (fbs.caption);
-
-    for (auto& r : fbs.knobs)
-        knobAreas.add (r);
-
-    rowAreas.add (fbs.rows[0]);
-    rowAreas.add (fbs.rows[1]);
+    fbs.addTo (captionAreas, knobAreas, rowAreas);
     clearArea = fbs.clear;
     invertArea = fbs.invert;
     iconButtonAreas.add (fbs.invert);

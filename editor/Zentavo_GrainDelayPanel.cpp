@@ -10,7 +10,7 @@ namespace
 
     using DelayPageLayout::cut;
     using DelayPageLayout::entryOrEmpty;
-    using DelayPageLayout::insetSides;
+    using DelayPageLayout::trimmed;
 
     const char* const knobNames[] = { "DLT", "Offset", "Tune", "Fine", "FB", "XFB", "HP", "LP" };
 
@@ -88,22 +88,11 @@ Zentavo_GrainDelayPanel::Zentavo_GrainDelayPanel()
 
     for (int i = 0; i < numKnobs; ++i)
     {
-        auto& knob = knobs[i];
-        addAndMakeVisible (knob);
-        knob.fxKnob.setColour (juce::Slider::textBoxTextColourId,
-                               DelayPageStyle::withAlphaFraction (entry (1), i < 3 ? 0.7f : 0.8f));
-        knob.setKnobColour (i < 4 ? entry (3) : times (entry (3), 0.913242f));
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, entry (20));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (i < 4 ? entry (24) : entry (25));
-
-        knob.fxKnob.setName (knobNames[i]);
-        knob.layoutMode = KsModulatableKnob::verticalLayout;
+        DelayPageStyle::setUpPageKnob (*this, knobs[i], knobNames[i],
+                                       DelayPageStyle::withAlphaFraction (entry (1), i < 3 ? 0.7f : 0.8f),
+                                       i < knobFeedback, pal);
+        knobs[i].layoutMode = KsModulatableKnob::verticalLayout;
     }
-
-    for (int i = knobFeedback; i <= knobLowPass; ++i)
-        knobs[i].setKnobColour (times (entry (3), 0.913242f));
 
     for (int i : { (int) knobTime, (int) knobTune, (int) knobFine })
         knobs[i].fxKnob.addListener (this);
@@ -114,11 +103,7 @@ Zentavo_GrainDelayPanel::Zentavo_GrainDelayPanel()
     for (int i = buttonSync; i <= buttonUnlink; ++i)
         iconButtons[i].onClick = [this] { readout.triggerAsyncUpdate(); };
 
-    DelayPageStyle::setUpInvButton (*this, iconButtons[buttonInvert], *fbInvLook, pal);
-    DelayPageStyle::setUpIconLabel (*this, iconLabel, *iconLabelLook, pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[0], *secLabelLook, "DELAY TIME", pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[1], *secLabelLook, "FEEDBACK", pal);
-    DelayPageStyle::setUpClearButton (*this, clearButton, *clearButtonLook, pal);
+    setUpSectionControls (*this, iconButtons[buttonInvert], iconLabel, captionLabels, clearButton, pal);
 
     for (int i = 0; i < numNumberBoxes; ++i)
     {
@@ -159,8 +144,6 @@ Zentavo_GrainDelayPanel::~Zentavo_GrainDelayPanel()
         b.setLookAndFeel (nullptr);
     }
 
-    clearButton.onClick = nullptr;
-    clearButton.setLookAndFeel (nullptr);
 
     for (int i : { (int) knobTime, (int) knobTune, (int) knobFine })
         knobs[i].fxKnob.removeListener (this);
@@ -170,10 +153,7 @@ Zentavo_GrainDelayPanel::~Zentavo_GrainDelayPanel()
 
     numberBoxes.clear();
 
-    for (auto& caption : captionLabels)
-        caption.setLookAndFeel (nullptr);
-
-    iconLabel.setLookAndFeel (nullptr);
+    releaseSectionControls (iconLabel, captionLabels, clearButton);
 }
 
 void Zentavo_GrainDelayPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
@@ -210,44 +190,30 @@ void Zentavo_GrainDelayPanel::updateLayout()
     const int W = localArea.getWidth();
     const int H = localArea.getHeight();
 
-    const int R = juce::jmin (W, cut (0.43f, W));
+    const int R = DelayPageLayout::feedbackWidth (W);
     const int A = W - R;
-
-    divider.clear();
-    divider.addLineSegment ({ (float) A, (float) cut (0.05f, H), (float) A, (float) cut (0.95f, H) }, 1.0f);
+    DelayPageLayout::setDivider (divider, A, H);
 
     // DELAY TIME caption and the row of four knobs under it.
-    const juce::Rectangle<int> D (cut (0.275f, A), cut (0.04f, H), juce::jmax (0, A - 2 * cut (0.275f, A)),
-                                  cut (0.073f, H));
+    const auto D = DelayPageLayout::timeCaption (A, H, 0.275f);
     captionAreas.add (D);
 
-    const int kw = cut (0.188f, A);
-    const int kh = cut (0.45f, H - juce::jmin (H, D.getHeight()));
-    const int g1 = cut (0.05f, A);
-    juce::Rectangle<int> timeKnobs[4];
-    timeKnobs[0] = { cut (0.5f, A - 4 * kw - 3 * g1), D.getBottom() + cut (0.13f, kh), kw, kh };
+    const auto row = DelayPageLayout::knobRow (A, H, D, 4, 0.188f, 0.45f, 0.05f, 0.13f);
 
-    for (int i = 1; i < 4; ++i)
-        timeKnobs[i] = timeKnobs[i - 1].withX (timeKnobs[i - 1].getX() + kw + g1);
+    for (int i = 0; i < 4; ++i)
+        knobAreas.add (row[i]);
 
-    for (auto& r : timeKnobs)
-        knobAreas.add (r);
-
-    const auto& k0 = timeKnobs[0];
-    const auto& k3 = timeKnobs[3];
-    readoutArea = { k0.getX(), k0.getBottom() + cut (0.01f, k0.getHeight()), juce::jmax (0, k3.getRight() - k0.getX()),
-                    cut (0.46f, k0.getHeight()) };
-    readoutArea = insetSides (readoutArea, cut (0.03f, readoutArea.getWidth()));
+    const auto k0 = row[0];
+    const auto k3 = row[3];
+    readoutArea = DelayPageLayout::readoutUnder (k0, k3, 0.01f, 0.46f, 0.03f);
 
     // Number boxes under the read-out.
     {
-        const auto& T = readoutArea;
-        const int top = T.getBottom() + 1 < H ? T.getBottom() + 1 : H - 1;
-        const int a = juce::jmax (0, H - 1 - (T.getBottom() + 1));
-        const int bw = cut (0.29f, T.getWidth());
-        const int g2 = cut (0.05f, T.getWidth());
-        const int bh = juce::jmax (0, a - 2 * cut (0.165f, a));
-        juce::Rectangle<int> box (T.getX() + cut (0.5f, T.getWidth() - 3 * bw - 2 * g2), top + cut (0.165f, a), bw, bh);
+        const auto band = trimmed (DelayPageLayout::belowReadout (readoutArea, H), 0.0f, 0.165f);
+        const int bw = cut (0.29f, band.getWidth());
+        const int g2 = cut (0.05f, band.getWidth());
+        juce::Rectangle<int> box (band.getX() + DelayPageLayout::centredRowStart (band.getWidth(), 3, bw, g2),
+                                  band.getY(), bw, band.getHeight());
 
         for (int i = 0; i < numNumberBoxes; ++i)
         {
@@ -270,13 +236,7 @@ void Zentavo_GrainDelayPanel::updateLayout()
 
     // FEEDBACK caption, the 2 x 2 knob grid, the clear button and "Inv".
     const auto fbs = DelayPageLayout::feedbackSection (A, R, H, D, k0.getHeight(), k3.getWidth());
-    captionAreas.add (fbs.caption);
-
-    for (auto& r : fbs.knobs)
-        knobAreas.add (r);
-
-    rowAreas.add (fbs.rows[0]);
-    rowAreas.add (fbs.rows[1]);
+    fbs.addTo (captionAreas, knobAreas, rowAreas);
     clearArea = fbs.clear;
     buttonAreas.add (fbs.invert);
 }

@@ -2,15 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/DelayPageLooks.h"
 #include "editor/DelayTimeDispBase.h"
-#include "lookandfeel/KsCLAF_DelayBufClearButton.h"
-#include "lookandfeel/KsCLAF_DelayModeSecLabel.h"
-#include "lookandfeel/KsCLAF_FbInvButton.h"
-#include "lookandfeel/KsCLAF_HoriSlider.h"
-#include "lookandfeel/KsCLAF_IconLabel.h"
-#include "lookandfeel/KsCLAF_ModKnob.h"
-#include "lookandfeel/KsCLAF_PanelLabel.h"
-#include "lookandfeel/KsCLAF_SvgButton.h"
 #include "lookandfeel/KsModulatableKnob.h"
 #include "lookandfeel/KsModulatableNumbBox.h"
 #include "lookandfeel/Zentavo_GuiBase.h"
@@ -35,7 +28,7 @@ private:
 // The page of the pitch-shifting grain delay. Its time, offset, feedback and
 // filter controls share the simple delay's parameters; its pitch and grain
 // controls are bound to IDs that are no host parameters and work on their own.
-class Zentavo_GrainDelayPanel : public Zentavo_GuiBase
+class Zentavo_GrainDelayPanel : public Zentavo_GuiBase, private DelayPageLooks
 {
 public:
     Zentavo_GrainDelayPanel();
@@ -61,17 +54,6 @@ public:
     juce::RectangleList<int> knobAreas, buttonAreas, captionAreas, rowAreas, numberBoxAreas;
     juce::Path divider;
 
-private:
-    juce::SharedResourcePointer<KsCLAF_PanelLabel> panelLabelLook;
-    juce::SharedResourcePointer<KsCLAF_IconLabel> iconLabelLook;
-    juce::SharedResourcePointer<KsCLAF_SvgButton> svgButtonLook;
-    juce::SharedResourcePointer<KsCLAF_DelayModeSecLabel> secLabelLook;
-    juce::SharedResourcePointer<KsCLAF_DelayBufClearButton> clearButtonLook;
-    juce::SharedResourcePointer<KsCLAF_HoriSlider> horiSliderLook;
-    juce::SharedResourcePointer<KsCLAF_ModKnob> modKnobLook;
-    juce::SharedResourcePointer<KsCLAF_FbInvButton> fbInvLook;
-
-public:
     KsModulatableKnob knobs[numKnobs];
     juce::Label iconLabel;
     juce::TextButton iconButtons[numIconButtons];

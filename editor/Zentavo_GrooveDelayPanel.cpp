@@ -8,7 +8,6 @@ namespace
 {
     using DelayPageStyle::times;
     using DelayPageLayout::cut;
-    using DelayPageLayout::insetSides;
 
     const char* const knobNames[] = { "Time", "Shuffle", "Offset", "FB", "XFB", "HP", "LP" };
 
@@ -70,22 +69,11 @@ Zentavo_GrooveDelayPanel::Zentavo_GrooveDelayPanel()
 
     for (int i = 0; i < numKnobs; ++i)
     {
-        auto& knob = knobs[i];
-        addAndMakeVisible (knob);
-        knob.fxKnob.setColour (juce::Slider::textBoxTextColourId,
-                               DelayPageStyle::withAlphaFraction (entry (1), i < 3 ? 0.7f : 0.8f));
-        knob.setKnobColour (i < 3 ? entry (3) : times (entry (3), 0.913242f));
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, entry (20));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (i < 3 ? entry (24) : entry (25));
-
-        knob.fxKnob.setName (knobNames[i]);
-        knob.layoutMode = KsModulatableKnob::verticalLayout;
+        DelayPageStyle::setUpPageKnob (*this, knobs[i], knobNames[i],
+                                       DelayPageStyle::withAlphaFraction (entry (1), i < 3 ? 0.7f : 0.8f),
+                                       i < knobFeedback, pal);
+        knobs[i].layoutMode = KsModulatableKnob::verticalLayout;
     }
-
-    for (int i = knobFeedback; i <= knobLowPass; ++i)
-        knobs[i].setKnobColour (times (entry (3), 0.913242f));
 
     knobs[knobTime].fxKnob.addListener (this);
     knobs[knobShuffle].fxKnob.addListener (this);
@@ -96,22 +84,9 @@ Zentavo_GrooveDelayPanel::Zentavo_GrooveDelayPanel()
         iconButtons[i].onClick = [this] { readout.triggerAsyncUpdate(); };
     }
 
-    DelayPageStyle::setUpInvButton (*this, iconButtons[buttonInvert], *fbInvLook, pal);
-    DelayPageStyle::setUpIconLabel (*this, iconLabel, *iconLabelLook, pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[0], *secLabelLook, "DELAY TIME", pal);
-    DelayPageStyle::setUpCaption (*this, captionLabels[1], *secLabelLook, "FEEDBACK", pal);
-    DelayPageStyle::setUpClearButton (*this, clearButton, *clearButtonLook, pal);
+    setUpSectionControls (*this, iconButtons[buttonInvert], iconLabel, captionLabels, clearButton, pal);
 
-    DelayPageStyle::setUpHorizontalSlider (*this, accentSlider, *horiSliderLook, pal);
-    accentSlider.setName ("accent");
-    DelayPageStyle::setUpSliderLabel (*this, accentLabel, *panelLabelLook, "Accent", pal);
-
-    for (auto& slot : accentSlots)
-    {
-        addAndMakeVisible (slot);
-        slot.setKnobColour (entry (3));
-        slot.setOutlineColour (entry (24));
-    }
+    setUpSliderRow (*this, accentSlider, accentLabel, accentSlots, "accent", "Accent", pal);
 
     setOpaque (true);
     readout.triggerAsyncUpdate();
@@ -137,18 +112,13 @@ Zentavo_GrooveDelayPanel::~Zentavo_GrooveDelayPanel()
         b.setLookAndFeel (nullptr);
     }
 
-    clearButton.onClick = nullptr;
-    clearButton.setLookAndFeel (nullptr);
     knobs[knobTime].fxKnob.removeListener (this);
     knobs[knobShuffle].fxKnob.removeListener (this);
 
     accentSlider.setLookAndFeel (nullptr);
     accentLabel.setLookAndFeel (nullptr);
 
-    for (auto& caption : captionLabels)
-        caption.setLookAndFeel (nullptr);
-
-    iconLabel.setLookAndFeel (nullptr);
+    releaseSectionControls (iconLabel, captionLabels, clearButton);
 }
 
 void Zentavo_GrooveDelayPanel::attachParameters (juce::AudioProcessorValueTreeState& state)
@@ -184,69 +154,34 @@ void Zentavo_GrooveDelayPanel::updateLayout()
     const int W = localArea.getWidth();
     const int H = localArea.getHeight();
 
-    const int R = juce::jmin (W, cut (0.43f, W));
+    const int R = DelayPageLayout::feedbackWidth (W);
     const int A = W - R;
+    DelayPageLayout::setDivider (divider, A, H);
 
-    divider.clear();
-    divider.addLineSegment ({ (float) A, (float) cut (0.05f, H), (float) A, (float) cut (0.95f, H) }, 1.0f);
-
-    const juce::Rectangle<int> D (cut (0.21f, A), cut (0.04f, H), juce::jmax (0, A - 2 * cut (0.21f, A)),
-                                  cut (0.073f, H));
+    const auto D = DelayPageLayout::timeCaption (A, H, 0.21f);
     captionAreas.add (D);
 
     // Time, Shuffle and Offset in one row.
-    const int kw = cut (0.23f, A);
-    const int kh = cut (0.465f, H - juce::jmin (H, D.getHeight()));
-    const int g1 = cut (0.08f, A);
-    juce::Rectangle<int> timeKnobs[3];
-    timeKnobs[0] = { cut (0.5f, A - 3 * kw - 2 * g1), D.getBottom() + cut (0.07f, kh), kw, kh };
+    const auto row = DelayPageLayout::knobRow (A, H, D, 3, 0.23f, 0.465f, 0.08f, 0.07f);
 
-    for (int i = 1; i < 3; ++i)
-        timeKnobs[i] = timeKnobs[i - 1].withX (timeKnobs[i - 1].getX() + kw + g1);
+    for (int i = 0; i < 3; ++i)
+        knobAreas.add (row[i]);
 
-    for (auto& r : timeKnobs)
-        knobAreas.add (r);
-
-    const auto& k0 = timeKnobs[0];
-    const auto& k2 = timeKnobs[2];
-    readoutArea = { k0.getX(), k0.getBottom() + cut (0.07f, k0.getHeight()), juce::jmax (0, k2.getRight() - k0.getX()),
-                    cut (0.45f, k0.getHeight()) };
-    readoutArea = insetSides (readoutArea, cut (0.06f, readoutArea.getWidth()));
+    const auto k0 = row[0];
+    readoutArea = DelayPageLayout::readoutUnder (k0, row[2], 0.07f, 0.45f, 0.06f);
 
     // Accent row: label, slider, two slots.
-    {
-        const auto& T = readoutArea;
-        const int top = T.getBottom() + 1 < H ? T.getBottom() + 1 : H - 1;
-        juce::Rectangle<int> G (T.getX(), top, T.getWidth(), juce::jmax (0, H - 1 - (T.getBottom() + 1)));
-        const int gx = cut (0.035f, G.getWidth()), gy = cut (0.22f, G.getHeight());
-        G = { G.getX() + gx, G.getY() + gy, juce::jmax (0, G.getWidth() - 2 * gx), juce::jmax (0, G.getHeight() - 2 * gy) };
-
-        auto S = G.removeFromRight (juce::jmin (cut (0.77f, G.getWidth()), G.getWidth()));
-        auto La = G;
-        S.removeFromLeft (juce::jmin (cut (0.05f, S.getWidth()), S.getWidth()));
-        const int ly = cut (0.18f, La.getHeight());
-        La = { La.getX(), La.getY() + ly, La.getWidth(), juce::jmax (0, La.getHeight() - 2 * ly) };
-
-        const int q = La.getHeight();
-        const int m = juce::jmin (cut (2.5f, q), S.getWidth());
-        S.removeFromRight (m);
-        const int step = cut (0.1f, m);
-        slotAreas[0] = { S.getRight() + cut (0.5f, m - 2 * q - step), La.getY(), q, q };
-        slotAreas[1] = slotAreas[0].withX (slotAreas[0].getX() + q + step);
-        accentSliderArea = S;
-        accentLabelArea = La;
-    }
+    const auto accent = DelayPageLayout::sliderRow (
+        DelayPageLayout::trimmed (DelayPageLayout::belowReadout (readoutArea, H), 0.035f, 0.22f), 0.77f);
+    slotAreas[0] = accent.slots[0];
+    slotAreas[1] = accent.slots[1];
+    accentSliderArea = accent.slider;
+    accentLabelArea = accent.label;
 
     pingPongArea = { cut (0.02f, W), D.getY(), cut (0.45f, cut (0.11f, W)), cut (1.25f, D.getHeight()) };
 
     const auto fbs = DelayPageLayout::feedbackSection (A, R, H, D, k0.getHeight(), cut (0.28f, R));
-    captionAreas.add (fbs.caption);
-
-    for (auto& r : fbs.knobs)
-        knobAreas.add (r);
-
-    rowAreas.add (fbs.rows[0]);
-    rowAreas.add (fbs.rows[1]);
+    fbs.addTo (captionAreas, knobAreas, rowAreas);
     clearArea = fbs.clear;
     invertArea = fbs.invert;
 }

@@ -78,22 +78,11 @@ Zentavo_PmDelayPanel::Zentavo_PmDelayPanel()
 
     for (int i = 0; i < numKnobs; ++i)
     {
-        auto& knob = knobs[i];
-        addAndMakeVisible (knob);
-        knob.fxKnob.setColour (juce::Slider::textBoxTextColourId,
-                               DelayPageStyle::withAlphaFraction (entry (1), i < 3 ? 0.7f : 0.8f));
-        knob.setKnobColour (entry (3));
-        knob.fxKnob.setColour (juce::Slider::rotarySliderOutlineColourId, entry (20));
-
-        for (auto& slot : knob.modKnobs)
-            slot.setOutlineColour (i < 3 ? entry (24) : entry (25));
-
-        knob.fxKnob.setName (knobNames[i]);
-        knob.layoutMode = KsModulatableKnob::verticalLayout;
+        DelayPageStyle::setUpPageKnob (*this, knobs[i], knobNames[i],
+                                       DelayPageStyle::withAlphaFraction (entry (1), i < 3 ? 0.7f : 0.8f),
+                                       i < knobFeedbackA, pal);
+        knobs[i].layoutMode = KsModulatableKnob::verticalLayout;
     }
-
-    for (int i = knobFeedbackA; i <= knobLowPass; ++i)
-        knobs[i].setKnobColour (times (entry (3), 0.913242f));
 
     for (int i : { (int) knobTimeA, (int) knobAdjust, (int) knobTimeB })
         knobs[i].fxKnob.addListener (this);
@@ -195,11 +184,9 @@ void Zentavo_PmDelayPanel::updateLayout()
     const int W = localArea.getWidth();
     const int H = localArea.getHeight();
 
-    const int R = juce::jmin (W, cut (0.43f, W));
+    const int R = DelayPageLayout::feedbackWidth (W);
     const int Lw = W - R;
-
-    divider.clear();
-    divider.addLineSegment ({ (float) Lw, (float) cut (0.05f, H), (float) Lw, (float) cut (0.95f, H) }, 1.0f);
+    DelayPageLayout::setDivider (divider, Lw, H);
 
     const int a = cut (0.21f, Lw), g = cut (0.1f, Lw), b = cut (0.12f, Lw);
     const int ly = cut (0.04f, H), lH = cut (0.073f, H);

@@ -2,18 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "editor/DelayPageLooks.h"
 #include "editor/DelayTimeDispBase.h"
 #include "editor/PmDelayStripPanel.h"
 #include "editor/PmIndexButtonPanel.h"
 #include "editor/PmTimeTable.h"
-#include "lookandfeel/KsCLAF_DelayBufClearButton.h"
-#include "lookandfeel/KsCLAF_DelayModeSecLabel.h"
-#include "lookandfeel/KsCLAF_FbInvButton.h"
-#include "lookandfeel/KsCLAF_HoriSlider.h"
-#include "lookandfeel/KsCLAF_IconLabel.h"
-#include "lookandfeel/KsCLAF_ModKnob.h"
-#include "lookandfeel/KsCLAF_PanelLabel.h"
-#include "lookandfeel/KsCLAF_SvgButton.h"
 #include "lookandfeel/KsCLAF_TimeRngButton.h"
 #include "lookandfeel/KsModulatableKnob.h"
 #include "lookandfeel/Zentavo_GuiBase.h"
@@ -43,7 +36,7 @@ private:
 // and filters, level and pan per line, Hold and Rev. The feedback A, filter
 // and invert controls share the simple delay's parameters; the rest are bound
 // to IDs that are no host parameters and work on their own.
-class Zentavo_PmDelayPanel : public Zentavo_GuiBase
+class Zentavo_PmDelayPanel : public Zentavo_GuiBase, private DelayPageLooks
 {
 public:
     Zentavo_PmDelayPanel();
@@ -71,15 +64,7 @@ public:
     juce::Path divider;
 
 private:
-    juce::SharedResourcePointer<KsCLAF_PanelLabel> panelLabelLook;
-    juce::SharedResourcePointer<KsCLAF_IconLabel> iconLabelLook;
-    juce::SharedResourcePointer<KsCLAF_SvgButton> svgButtonLook;
-    juce::SharedResourcePointer<KsCLAF_DelayModeSecLabel> secLabelLook;
-    juce::SharedResourcePointer<KsCLAF_DelayBufClearButton> clearButtonLook;
-    juce::SharedResourcePointer<KsCLAF_HoriSlider> horiSliderLook;
-    juce::SharedResourcePointer<KsCLAF_ModKnob> modKnobLook;
     juce::SharedResourcePointer<KsCLAF_TimeRngButton> timeRngLook;
-    juce::SharedResourcePointer<KsCLAF_FbInvButton> fbInvLook;
 
 public:
     KsModulatableKnob knobs[numKnobs];

@@ -68,3 +68,25 @@ void BypassDelay::process (float* const* channels, int numChannels, int numSampl
 
     writePosition = (int) ((writePosition + (juce::int64) n) % lineLength);
 }
+
+void BypassDelay::write (const float* const* channels, int numChannels, int numSamples) noexcept
+{
+    const int channelsToRun = juce::jmin (numChannels, line.getNumChannels());
+    const int n = juce::jmax (0, numSamples);
+
+    for (int ch = 0; ch < channelsToRun; ++ch)
+    {
+        auto* ring = line.getWritePointer (ch);
+        int write = writePosition;
+
+        for (int done = 0; done < n;)
+        {
+            const auto run = juce::jmin (n - done, lineLength);
+            copyIntoRing (ring, lineLength, write, channels[ch] + done, run);
+            write = (write + run) % lineLength;
+            done += run;
+        }
+    }
+
+    writePosition = (int) ((writePosition + (juce::int64) n) % lineLength);
+}

@@ -21,6 +21,10 @@ public:
         ones are left alone. */
     void process (float* const* channels, int numChannels, int numSamples, int delay) noexcept;
 
+    /** Feeds the line as process() does, leaving the samples alone: for the
+        blocks whose delayed signal is not used. */
+    void write (const float* const* channels, int numChannels, int numSamples) noexcept;
+
     int getMaximumDelay() const noexcept { return maximumDelaySamples; }
 
 private:

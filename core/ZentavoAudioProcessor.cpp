@@ -196,9 +196,16 @@ void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     // that switching bypass on continues it without a gap.
     const bool bypassed = hostBypassed || bypassOn.load();
     const int bypassChannels = juce::jmin (mainOut, bypassBuffer.getNumChannels());
-    for (int ch = 0; ch < bypassChannels; ++ch)
-        bypassBuffer.copyFrom (ch, 0, main, ch, 0, numSamples);
-    bypassDelay.process (bypassBuffer.getArrayOfWritePointers(), bypassChannels, numSamples, reportedLatency.load());
+    if (bypassed)
+    {
+        for (int ch = 0; ch < bypassChannels; ++ch)
+            bypassBuffer.copyFrom (ch, 0, main, ch, 0, numSamples);
+        bypassDelay.process (bypassBuffer.getArrayOfWritePointers(), bypassChannels, numSamples, reportedLatency.load());
+    }
+    else
+    {
+        bypassDelay.write (main.getArrayOfReadPointers(), bypassChannels, numSamples);
+    }
 
     mainEngine->process (main, side);
 

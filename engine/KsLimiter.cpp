@@ -97,23 +97,9 @@ float KsLimiter::largestRecentPeak (int newest) const noexcept
 
 float KsLimiter::largestOf (const float* values, size_t n) noexcept
 {
-    // Four running maxima, so that the scan does not wait on one; the largest
-    // is the same in any order.
-    auto a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
-    size_t i = 0;
-
-    for (; i + 4 <= n; i += 4)
-    {
-        a = juce::jmax (a, values[i]);
-        b = juce::jmax (b, values[i + 1]);
-        c = juce::jmax (c, values[i + 2]);
-        d = juce::jmax (d, values[i + 3]);
-    }
-
-    for (; i < n; ++i)
-        a = juce::jmax (a, values[i]);
-
-    return juce::jmax (juce::jmax (a, b), juce::jmax (c, d));
+    // Every entry is at least the ceiling, never negative and never NaN, so the
+    // framework's vector maximum gives the same value as a plain scan.
+    return juce::FloatVectorOperations::findMaximum (values, (int) n);
 }
 
 void KsLimiter::setCeiling (float dB)

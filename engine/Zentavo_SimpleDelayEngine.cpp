@@ -50,9 +50,12 @@ float Zentavo_SimpleDelayEngine::syncNoteSeconds (float value, float bpm) noexce
 
 float Zentavo_SimpleDelayEngine::delayTimeFromNormalised (float value, float minimum, float maximum) noexcept
 {
-    const auto lnMin = std::log (minimum);
-    const auto x = lnMin + (std::log (maximum) - lnMin) * value;
-    return juce::dsp::FastMathApproximations::exp (x);
+    return delayTimeFromLogRange (value, std::log (minimum), std::log (maximum));
+}
+
+float Zentavo_SimpleDelayEngine::delayTimeFromLogRange (float value, float lnMinimum, float lnMaximum) noexcept
+{
+    return juce::dsp::FastMathApproximations::exp (lnMinimum + (lnMaximum - lnMinimum) * value);
 }
 
 float Zentavo_SimpleDelayEngine::offsetRatio (float o) const noexcept
@@ -193,10 +196,7 @@ float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, int
     if (synced)
         return limitTo (syncNoteSeconds (value, tempo), minSyncedSeconds, maxSyncedSeconds);
 
-    // delayTimeFromNormalised with the logarithms of the range's ends taken once.
-    const auto lnMin = lnTimeRanges[rangeIndex][0];
-    const auto x = lnMin + (lnTimeRanges[rangeIndex][1] - lnMin) * value;
-    return juce::dsp::FastMathApproximations::exp (x);
+    return delayTimeFromLogRange (value, lnTimeRanges[rangeIndex][0], lnTimeRanges[rangeIndex][1]);
 }
 
 void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)

@@ -30,6 +30,8 @@ public:
 
     // Free time: exponential sweep from minimum to maximum over value 0..1.
     static float delayTimeFromNormalised (float value, float minimum, float maximum) noexcept;
+    // The same sweep given the natural logs of its ends, for callers that take them once.
+    static float delayTimeFromLogRange (float value, float lnMinimum, float lnMaximum) noexcept;
 
     // Right-to-left time ratio for an offset value 0..1 (0.7 .. 1 .. 1.3).
     float offsetRatio (float offset) const noexcept;

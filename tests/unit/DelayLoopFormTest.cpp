@@ -243,6 +243,11 @@ INSTANTIATE_TEST_SUITE_P (Cases, StagedDelayLoop, ::testing::Values (
     LoopCase { "GlideOfTheRightTimeOnly", 48000.0, 512, 128,
                { { "simpl_unlink", 1.0f }, { "simpl_fb", 0.6f } }, { { "simpl_timer", 0.02f } } },
     LoopCase { "GlideFromATempoChangeAtALowRate", 1000.0, 256, 256,
-               { { "simpl_timel_sync", 1.0f }, { "simpl_timel", 0.3f }, { "simpl_fb", 0.8f } }, {}, 300.0f }),
+               { { "simpl_timel_sync", 1.0f }, { "simpl_timel", 0.3f }, { "simpl_fb", 0.8f } }, {}, 300.0f },
+    // A long glide at a low rate, in odd blocks: gliding reads cross the ring's
+    // end (both taps, and the last one to three samples of a piece).
+    LoopCase { "GlideAcrossTheRingEnd", 1000.0, 256, 37,
+               { { "simpl_timel", 1.0f }, { "simpl_offst", 0.3f }, { "simpl_fb", 0.8f } },
+               { { "simpl_timel", 0.0f }, { "simpl_offst", 0.4f } }, 0.0f, 10.0 }),
     [] (const auto& info) { return std::string (info.param.name); });
 }

@@ -380,6 +380,56 @@ TEST (BypassDelayLine, MatchesASampleAtATimeRingWhateverTheDelaysAndBlocks)
     }
 }
 
+// Blocks that only feed the line (bypass off) must leave it as process() would,
+// so that switching bypass on reads the same history; and they leave the
+// samples alone.
+TEST (BypassDelayLine, FeedingWithoutReadingLeavesTheLineAsProcessing)
+{
+    constexpr int maximum = 48, length = 3000;
+    const int blocks[] = { 1, 47, 49, 256, 1100, 3000 };
+
+    for (const auto block : blocks)
+    {
+        BypassDelay fed, processed;
+        fed.prepare (2, maximum);
+        processed.prepare (2, maximum);
+        juce::Random random (block);
+
+        for (int start = 0, k = 0; start < length; start += block, ++k)
+        {
+            const auto n = juce::jmin (block, length - start);
+            const auto delay = k % 2 == 0 ? maximum : 17;
+            std::vector<float> a[2] { std::vector<float> ((size_t) n), std::vector<float> ((size_t) n) };
+
+            for (auto& ch : a)
+                for (auto& x : ch)
+                    x = random.nextFloat() - 0.5f;
+
+            std::vector<float> b[2] { a[0], a[1] };
+            float* aChannels[] = { a[0].data(), a[1].data() };
+            float* bChannels[] = { b[0].data(), b[1].data() };
+            processed.process (bChannels, 2, n, delay);
+
+            // Every third block is only fed; the others read as well.
+            if (k % 3 == 1)
+            {
+                const std::vector<float> before[2] { a[0], a[1] };
+                fed.write (aChannels, 2, n);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    ASSERT_EQ (a[ch], before[ch]) << "block " << block << ", at " << start;
+            }
+            else
+            {
+                fed.process (aChannels, 2, n, delay);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    ASSERT_EQ (a[ch], b[ch]) << "block " << block << ", at " << start;
+            }
+        }
+    }
+}
+
 //==============================================================================
 // A session at 97 bpm, the plug-in loaded while stopped, then play: echoes of an
 // impulse at the play start and of one 0.5 s later land on the synced time.

@@ -194,4 +194,54 @@ TEST (StereoBiquadCascade, FlatSectionsAtRestAreLeftOutWithoutChangingABit)
         }
     }
 }
+
+// A section is left out only when all three of its numerator terms match the
+// identity; one that differs in any one of them still filters.
+TEST (StereoBiquadCascade, SectionsThatDifferFromTheIdentityInOneTermStillFilter)
+{
+    // b0, b1, b2, a0, a1, a2: each row differs from the identity in one place.
+    struct Case { float b0, b1, b2, a1, a2; };
+    const Case cases[] {
+        { 1.0f, -0.5f, 0.1f,  -0.5f, 0.25f },   // b2 differs from a2
+        { 1.0f, -0.2f, 0.25f, -0.5f, 0.25f },   // b1 differs from a1
+        { 0.9f, -0.5f, 0.25f, -0.5f, 0.25f },   // b0 differs from 1
+    };
+    constexpr int block = 64;
+
+    for (const auto channels : { 2, 1 })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << "case " << (&c - cases) << ", channels " << channels);
+            std::array<Coefficients::Ptr, 3> sets;
+            sets[0] = new Coefficients (EqLaws::flatCoefficients());
+            sets[1] = new Coefficients (c.b0, c.b1, c.b2, 1.0f, c.a1, c.a2);
+            sets[2] = new Coefficients (EqLaws::flatCoefficients());
+
+            FrameworkChain reference (sets, channels, block);
+            KsStereoBiquadCascade cascade;
+            const std::array<const float*, 3> raw { sets[0]->getRawCoefficients(), sets[1]->getRawCoefficients(),
+                                                    sets[2]->getRawCoefficients() };
+            EXPECT_EQ (cascade.getActiveSections (raw), 0b010u);
+
+            juce::AudioBuffer<float> a (channels, block), b (channels, block);
+            juce::Random random (5);
+
+            for (int n = 0; n < 20; ++n)
+            {
+                for (int ch = 0; ch < channels; ++ch)
+                    for (int i = 0; i < block; ++i)
+                        a.setSample (ch, i, random.nextFloat() - 0.5f);
+
+                b.makeCopyOf (a);
+                reference.process (a, false);
+                cascade.process (b.getWritePointer (0), channels > 1 ? b.getWritePointer (1) : nullptr,
+                                 (size_t) block, raw, false);
+
+                for (int ch = 0; ch < channels; ++ch)
+                    for (int i = 0; i < block; ++i)
+                        ASSERT_EQ (bitsOf (a.getSample (ch, i)), bitsOf (b.getSample (ch, i)))
+                            << "block " << n << " channel " << ch << " sample " << i;
+            }
+        }
+}
 }

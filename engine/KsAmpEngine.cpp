@@ -19,7 +19,15 @@ void KsAmpEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
 void KsAmpEngine::updateTargets()
 {
-    volume.setTargetValue (AmpLaws::volumeGain (params->volume.load (std::memory_order_relaxed)));
+    const auto v = params->volume.load (std::memory_order_relaxed);
+
+    if (! (v == lastVolume))
+    {
+        lastVolume = v;
+        lastVolumeGain = AmpLaws::volumeGain (v);
+    }
+
+    volume.setTargetValue (lastVolumeGain);
 
     const auto pan = AmpLaws::panGains (params->pan.load (std::memory_order_relaxed));
     panLeft.setTargetValue (pan.left);

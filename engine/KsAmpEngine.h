@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/AmpParams.h"
+#include "engine/KsGainRamp.h"
 #include "engine/KsProcBase.h"
 
 #include <juce_dsp/juce_dsp.h>
+
+#include <limits>
 
 // Amp/pan stage: a smoothed volume on every channel and a smoothed
 // balance-style pan on the first two.
@@ -29,10 +32,17 @@ public:
 
 private:
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> volume { 1.0f };
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> panLeft { 0.0f };
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> panRight { 0.0f };
+    // The framework's linear smoothers' arithmetic, in a form whose ramps run
+    // as plain additions within a block.
+    KsGainRamp::LinearRamp volume { 1.0f };
+    KsGainRamp::LinearRamp panLeft { 0.0f };
+    KsGainRamp::LinearRamp panRight { 0.0f };
     AmpParams* params = nullptr;
+
+    // The volume law costs two powers; it is worked out again only for a knob
+    // that moved (NaN never equals itself, so the first value always counts).
+    float lastVolume = std::numeric_limits<float>::quiet_NaN();
+    float lastVolumeGain = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KsAmpEngine)
 };

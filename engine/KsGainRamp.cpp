@@ -1,10 +1,18 @@
 #include "engine/KsGainRamp.h"
 
+#include <algorithm>
+#include <array>
+
 namespace KsGainRamp
 {
 void setSteps (Smoother& smoother, int steps) noexcept
 {
     smoother.reset (juce::jmax (0, steps));
+}
+
+void setSteps (LinearRamp& ramp, int steps) noexcept
+{
+    ramp.reset (juce::jmax (0, steps));
 }
 
 static void multiplyBy (float* data, size_t numSamples, float gain) noexcept
@@ -119,6 +127,118 @@ void applyThenPair (Smoother& gain, Smoother& left, Smoother& right, const juce:
         l[i] = (l[i] * v) * gl.getNextValue();
         r[i] = (r[i] * v) * gr.getNextValue();
     }
+
+    gain = g;
+    left = gl;
+    right = gr;
+}
+
+// Runs `perSample (i, values)` over the block with the ramps' values, which
+// are exactly those of stepping every ramp once per sample: in runs of plain
+// additions up to each sample where a ramp lands, and the ramp's own step on
+// that sample. The ramps are the caller's locals, so that their values stay
+// in registers.
+template <size_t N, typename PerSample>
+static void runRamps (const std::array<LinearRamp*, N>& ramps, size_t numSamples, PerSample&& perSample) noexcept
+{
+    std::array<float, N> values, steps;
+
+    for (size_t i = 0; i < numSamples;)
+    {
+        auto run = numSamples - i;
+
+        for (size_t k = 0; k < N; ++k)
+        {
+            run = std::min (run, ramps[k]->plainSteps());
+            values[k] = ramps[k]->getCurrentValue();
+            steps[k] = ramps[k]->plainStep();
+        }
+
+        for (const auto end = i + run; i < end; ++i)
+        {
+            for (size_t k = 0; k < N; ++k)
+                values[k] += steps[k];
+
+            perSample (i, values);
+        }
+
+        for (size_t k = 0; k < N; ++k)
+            ramps[k]->advancePlain (run, values[k]);
+
+        if (i < numSamples)
+        {
+            for (size_t k = 0; k < N; ++k)
+                values[k] = ramps[k]->getNextValue();
+
+            perSample (i++, values);
+        }
+    }
+}
+
+void apply (LinearRamp& ramp, const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto numChannels = block.getNumChannels();
+    const auto numSamples = block.getNumSamples();
+
+    if (! ramp.isSmoothing() || numChannels == 0)
+    {
+        if (ramp.isSmoothing())
+        {
+            ramp.skip ((int) numSamples);
+            return;
+        }
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            multiplyBy (block.getChannelPointer (ch), numSamples, ramp.getCurrentValue());
+
+        return;
+    }
+
+    auto local = ramp;
+
+    if (numChannels == 1)
+    {
+        auto* data = block.getChannelPointer (0);
+        runRamps<1> ({ &local }, numSamples, [data] (size_t i, const std::array<float, 1>& v) { data[i] *= v[0]; });
+    }
+    else
+    {
+        runRamps<1> ({ &local }, numSamples, [&block, numChannels] (size_t i, const std::array<float, 1>& v)
+        {
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                block.getChannelPointer (ch)[i] *= v[0];
+        });
+    }
+
+    ramp = local;
+}
+
+void applyThenPair (LinearRamp& gain, LinearRamp& left, LinearRamp& right, const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    jassert (block.getNumChannels() == 2);
+    const auto numSamples = block.getNumSamples();
+    auto* l = block.getChannelPointer (0);
+    auto* r = block.getChannelPointer (1);
+
+    if (! gain.isSmoothing() && ! left.isSmoothing() && ! right.isSmoothing())
+    {
+        const auto g = gain.getCurrentValue();
+        multiplyTwice (l, numSamples, g, left.getCurrentValue());
+        multiplyTwice (r, numSamples, g, right.getCurrentValue());
+        return;
+    }
+
+    // As in the smoother version: once something ramps, one loop with the
+    // resting values multiplied in changes no bit.
+    auto g = gain;
+    auto gl = left;
+    auto gr = right;
+
+    runRamps<3> ({ &g, &gl, &gr }, numSamples, [l, r] (size_t i, const std::array<float, 3>& v)
+    {
+        l[i] = (l[i] * v[0]) * v[1];
+        r[i] = (r[i] * v[0]) * v[2];
+    });
 
     gain = g;
     left = gl;

@@ -2,6 +2,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <limits>
+
 // Applying linear gain smoothers to audio blocks: per sample while a ramp
 // runs, one vector multiply per channel once it rests.
 //
@@ -12,6 +14,98 @@
 namespace KsGainRamp
 {
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    // The framework's linear smoother, operation for operation (same values,
+    // same rounding), with its step and countdown readable: between the
+    // samples where a ramp lands, every value is the last one plus the step,
+    // so a block can run as plain additions instead of a countdown test per
+    // value and sample.
+    class LinearRamp
+    {
+    public:
+        explicit LinearRamp (float initialValue = 0.0f) noexcept
+            : current (initialValue), target (initialValue) {}
+
+        void reset (int numSteps) noexcept
+        {
+            stepsToTarget = numSteps;
+            setCurrentAndTargetValue (target);
+        }
+
+        void setCurrentAndTargetValue (float newValue) noexcept
+        {
+            target = current = newValue;
+            countdown = 0;
+        }
+
+        void setTargetValue (float newValue) noexcept
+        {
+            if (newValue == target)
+                return;
+
+            if (stepsToTarget <= 0)
+            {
+                setCurrentAndTargetValue (newValue);
+                return;
+            }
+
+            target = newValue;
+            countdown = stepsToTarget;
+            step = (target - current) / (float) countdown;
+        }
+
+        float getNextValue() noexcept
+        {
+            if (countdown <= 0)
+                return target;
+
+            --countdown;
+            current = countdown > 0 ? current + step : target;
+            return current;
+        }
+
+        float skip (int numSamples) noexcept
+        {
+            if (numSamples >= countdown)
+            {
+                setCurrentAndTargetValue (target);
+                return target;
+            }
+
+            current += step * (float) numSamples;
+            countdown -= numSamples;
+            return current;
+        }
+
+        bool isSmoothing() const noexcept      { return countdown > 0; }
+        float getCurrentValue() const noexcept { return current; }
+        float getTargetValue() const noexcept  { return target; }
+
+        // How many of the next values are each the last plus the step: all but
+        // the landing one while it ramps, any number at rest.
+        size_t plainSteps() const noexcept
+        {
+            return countdown > 0 ? (size_t) (countdown - 1) : std::numeric_limits<size_t>::max();
+        }
+
+        // What a plain step adds: the step while it ramps; at rest -0, which
+        // leaves every value as it is (+0 and -0 included).
+        float plainStep() const noexcept       { return countdown > 0 ? step : -0.0f; }
+
+        // Takes `count` plain steps whose last value was `last`.
+        void advancePlain (size_t count, float last) noexcept
+        {
+            if (countdown > 0)
+            {
+                countdown -= (int) count;
+                current = last;
+            }
+        }
+
+    private:
+        float current = 0.0f, target = 0.0f, step = 0.0f;
+        int countdown = 0, stepsToTarget = 0;
+    };
 
     // Gives the smoother a ramp of the given number of steps and lands it on
     // its target.
@@ -30,4 +124,14 @@ namespace KsGainRamp
     // (sample * gain) * side.
     void applyThenPair (Smoother& gain, Smoother& left, Smoother& right,
                         const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    // The same on linear ramps, bit for bit, with the ramps run as plain
+    // additions between the samples where one of them lands.
+    void applyThenPair (LinearRamp& gain, LinearRamp& left, LinearRamp& right,
+                        const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    // apply() on a linear ramp, bit for bit.
+    void apply (LinearRamp& ramp, const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    void setSteps (LinearRamp& ramp, int steps) noexcept;
 }

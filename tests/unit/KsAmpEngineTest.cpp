@@ -255,3 +255,166 @@ TEST (KsGainRamp, OnePassMatchesTheVolumeThenThePanPass)
     }
 }
 }
+
+namespace
+{
+// A linear ramp and the framework's smoother driven through the same calls.
+struct RampPair
+{
+    KsGainRamp::LinearRamp ramp;
+    KsGainRamp::Smoother smoother;
+
+    RampPair (float start, int steps) : ramp (start), smoother (start)
+    {
+        KsGainRamp::setSteps (ramp, steps);
+        KsGainRamp::setSteps (smoother, steps);
+    }
+
+    void setTarget (float v)  { ramp.setTargetValue (v); smoother.setTargetValue (v); }
+
+    void expectSame (const char* where) const
+    {
+        EXPECT_EQ (bitsOf (ramp.getCurrentValue()), bitsOf (smoother.getCurrentValue())) << where;
+        EXPECT_EQ (bitsOf (ramp.getTargetValue()), bitsOf (smoother.getTargetValue())) << where;
+        EXPECT_EQ (ramp.isSmoothing(), smoother.isSmoothing()) << where;
+    }
+};
+}
+
+TEST (KsGainRamp, LinearRampStepsAsTheFrameworkSmoother)
+{
+    // Every call the engines make, in random order, at ramp lengths from none
+    // to long; targets repeat now and then (no new ramp) and include 0.
+    for (const auto steps : { 0, 1, 2, 7, 132, 239 })
+    {
+        SCOPED_TRACE (testing::Message() << steps << " steps");
+        RampPair pair (0.3f, steps);
+        juce::Random random (steps + 1);
+
+        for (int op = 0; op < 3000; ++op)
+        {
+            switch (random.nextInt (6))
+            {
+                case 0: pair.setTarget (random.nextInt (4) == 0 ? 0.0f : random.nextFloat() * 4.0f); break;
+                case 1: pair.setTarget (pair.ramp.getTargetValue()); break;
+                case 2:
+                {
+                    const auto n = random.nextInt (steps + 3);
+                    ASSERT_EQ (bitsOf (pair.ramp.skip (n)), bitsOf (pair.smoother.skip (n)));
+                    break;
+                }
+                case 3:
+                {
+                    const auto v = random.nextFloat();
+                    pair.ramp.setCurrentAndTargetValue (v);
+                    pair.smoother.setCurrentAndTargetValue (v);
+                    break;
+                }
+                default:
+                    for (int i = random.nextInt (40); --i >= 0;)
+                        ASSERT_EQ (bitsOf (pair.ramp.getNextValue()), bitsOf (pair.smoother.getNextValue())) << "op " << op;
+            }
+
+            pair.expectSame ("after an operation");
+
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST (KsGainRamp, LinearRampBlocksMatchTheSmootherBlocks)
+{
+    // Ramps landing inside blocks, on their first or last sample, across
+    // several blocks, and new targets while a ramp runs; resting gains of
+    // 1, -0 and other values; blocks of 1 to 300 samples; mono, stereo and
+    // three channels; with and without denormals flushed.
+    struct Case { float start[3]; float target[3]; int steps; };
+    const Case cases[] {
+        { { 1.0f, 1.0f, 1.0f },  { 2.0f, 1.0f, 1.0f },   132 },
+        { { 0.5f, 1.0f, 1.0f },  { 0.25f, 1.0f, 0.4f },  132 },
+        { { 1.0f, 1.0f, 1.0f },  { 1.0f, 0.0f, 1.0f },   17 },
+        { { 0.7f, 0.3f, 1.0f },  { 0.7f, 1.0f, -0.0f },  5 },
+        { { 3.0f, 1.0f, 0.6f },  { 1.0f, 1.0f, 0.6f },   1 },
+        { { 0.8f, 1.0f, 0.45f }, { 0.8f, 1.0f, 0.45f },  132 },
+        { { 0.0f, 0.0f, 0.0f },  { 1.0f, 0.2f, 0.9f },   0 },
+    };
+    const int blockLengths[] { 1, 7, 32, 50, 131, 133, 300 };
+
+    for (const auto flushDenormals : { false, true })
+    for (const auto& c : cases)
+    for (const auto channels : { 1, 2, 3 })
+    {
+        SCOPED_TRACE (testing::Message() << "case " << (&c - cases) << ", " << channels << " channels"
+                                         << (flushDenormals ? ", flushing denormals" : ""));
+        std::optional<juce::ScopedNoDenormals> noDenormals;
+
+        if (flushDenormals)
+            noDenormals.emplace();
+
+        RampPair gain (c.start[0], c.steps), left (c.start[1], c.steps), right (c.start[2], c.steps);
+        juce::Random random (9);
+        juce::AudioBuffer<float> fast (channels, 300), reference (channels, 300);
+
+        for (int n = 0; n < 12; ++n)
+        {
+            // New targets on some blocks, so that ramps restart mid-way.
+            if (n == 0 || random.nextInt (3) == 0)
+            {
+                gain.setTarget (n == 0 ? c.target[0] : random.nextFloat() * 2.0f);
+                left.setTarget (n == 0 ? c.target[1] : (random.nextBool() ? 1.0f : random.nextFloat()));
+                right.setTarget (n == 0 ? c.target[2] : right.ramp.getTargetValue());
+            }
+
+            const auto length = blockLengths[(size_t) n % std::size (blockLengths)];
+
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < length; ++i)
+                {
+                    const auto pick = random.nextInt (10);
+                    fast.setSample (ch, i, pick == 0 ? -0.0f : pick == 1 ? 1.0e-40f : random.nextFloat() - 0.5f);
+                }
+
+            reference.makeCopyOf (fast);
+            const auto a = juce::dsp::AudioBlock<float> (fast).getSubBlock (0, (size_t) length);
+            const auto b = juce::dsp::AudioBlock<float> (reference).getSubBlock (0, (size_t) length);
+
+            if (channels == 2)
+            {
+                KsGainRamp::applyThenPair (gain.ramp, left.ramp, right.ramp, a);
+                KsGainRamp::applyThenPair (gain.smoother, left.smoother, right.smoother, b);
+            }
+            else
+            {
+                KsGainRamp::apply (gain.ramp, a);
+                KsGainRamp::apply (gain.smoother, b);
+            }
+
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (bitsOf (fast.getSample (ch, i)), bitsOf (reference.getSample (ch, i)))
+                        << "block " << n << " channel " << ch << " sample " << i;
+
+            gain.expectSame ("gain");
+            left.expectSame ("left");
+            right.expectSame ("right");
+        }
+    }
+}
+
+TEST (KsGainRamp, LinearRampWithoutChannelsStillMoves)
+{
+    RampPair gain (1.0f, 10);
+    gain.setTarget (2.0f);
+
+    float* noChannels[1] {};
+    const juce::dsp::AudioBlock<float> silent (noChannels, 0, 4);
+    juce::AudioBuffer<float> stereo (2, 8);
+    const auto empty = juce::dsp::AudioBlock<float> (stereo).getSubBlock (0, 0);
+    KsGainRamp::apply (gain.ramp, silent);
+    KsGainRamp::apply (gain.smoother, silent);
+    gain.expectSame ("four samples without channels");
+    KsGainRamp::apply (gain.ramp, empty);
+    KsGainRamp::apply (gain.smoother, empty);
+    gain.expectSame ("an empty block");
+}

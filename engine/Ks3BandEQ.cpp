@@ -95,6 +95,7 @@ void Ks3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     reset();
     rebuildPending = { true, true, true };
+    idleOff = false;
 }
 
 void Ks3BandEQ::updateRanges() noexcept
@@ -110,9 +111,7 @@ void Ks3BandEQ::reset()
 
 void Ks3BandEQ::processBands (const juce::dsp::AudioBlock<float>& block, bool bypassed) noexcept
 {
-    const std::array<const float*, 3> sets { coefficientSets[0]->getRawCoefficients(),
-                                             coefficientSets[1]->getRawCoefficients(),
-                                             coefficientSets[2]->getRawCoefficients() };
+    const auto sets = coefficientSetPointers();
     const auto channels = juce::jmin (block.getNumChannels(), (size_t) 2);
 
     cascade.process (block.getChannelPointer (0), channels > 1 ? block.getChannelPointer (1) : nullptr,
@@ -151,8 +150,26 @@ void Ks3BandEQ::updateCoefficients()
     }
 }
 
+bool Ks3BandEQ::valuesUnchanged() const noexcept
+{
+    // The comparisons setTargetValue makes: equal values start no ramp.
+    return ! params->on.load (std::memory_order_relaxed)
+        && params->lowGain.load (std::memory_order_relaxed) == gainSmoothers[0].getTargetValue()
+        && params->midGain.load (std::memory_order_relaxed) == gainSmoothers[1].getTargetValue()
+        && params->highGain.load (std::memory_order_relaxed) == gainSmoothers[2].getTargetValue()
+        && params->lowFreq.load (std::memory_order_relaxed) == frequencySmoothers[0].getTargetValue()
+        && params->midFreq.load (std::memory_order_relaxed) == frequencySmoothers[1].getTargetValue()
+        && params->highFreq.load (std::memory_order_relaxed) == frequencySmoothers[2].getTargetValue();
+}
+
 void Ks3BandEQ::process (const juce::dsp::ProcessContextReplacing<float>& context)
 {
+    // Resting off with flat bands and nothing moving, a block would set the
+    // same targets, rebuild nothing and pass through untouched.
+    if (idleOff && valuesUnchanged())
+        return;
+
+    idleOff = false;
     updateCoefficients();
 
     const auto on = params->on.load (std::memory_order_relaxed);
@@ -189,6 +206,24 @@ void Ks3BandEQ::process (const juce::dsp::ProcessContextReplacing<float>& contex
     }
 
     processBands (block, bandsBypassed || context.isBypassed);
+
+    idleOff = ! on && ! wasOn && ! isMoving() && cascade.getActiveSections (coefficientSetPointers()) == 0;
+}
+
+bool Ks3BandEQ::isMoving() const noexcept
+{
+    for (size_t b = 0; b < 3; ++b)
+        if (gainSmoothers[b].isSmoothing() || frequencySmoothers[b].isSmoothing() || rebuildPending[b])
+            return true;
+
+    return false;
+}
+
+std::array<const float*, 3> Ks3BandEQ::coefficientSetPointers() const noexcept
+{
+    return { coefficientSets[0]->getRawCoefficients(),
+             coefficientSets[1]->getRawCoefficients(),
+             coefficientSets[2]->getRawCoefficients() };
 }
 
 void Ks3BandEQ::processCrossfade (const juce::dsp::AudioBlock<float>& block) noexcept

@@ -8,6 +8,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 
 // 3-band EQ: low shelf, peak and high shelf in series on every channel, with
 // smoothed band settings and a click-free on/off crossfade.
@@ -65,6 +66,14 @@ private:
     // per block.
     std::array<Smoother, 3> gainSmoothers, frequencySmoothers;
     std::array<bool, 3> rebuildPending { false, false, false };
+
+    // Set after a block that left the EQ resting off with nothing to follow:
+    // no smoother moving, no rebuild pending and the bands flat with zero
+    // state. Until a value changes, a block then has no work at all.
+    bool idleOff = false;
+    bool valuesUnchanged() const noexcept;
+    bool isMoving() const noexcept;
+    std::array<const float*, 3> coefficientSetPointers() const noexcept;
 
     // The bands' frequency ranges by their logs, for the prepared rate.
     std::array<EqLaws::LogFrequencyRange, 3> logRanges;

@@ -472,3 +472,143 @@ TEST (EqParams, SwitchAndSlots)
     EXPECT_FLOAT_EQ (params.midFreq.load(), 0.5f);
 }
 }
+
+TEST_F (EqTest, EveryRebuildIsTheExactLawOfTheSmoothedValues)
+{
+    // Block by block, each band holds exactly the framework formula of its
+    // smoothers' current values, whichever of a band's two values moves, with
+    // the switch on or resting off, and across a prepare for a new rate with
+    // the values unchanged (the high band's range moves with the rate).
+    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    struct Move { int block; const char* id; float value; };
+    const Move moves[] {
+        { 2, "eq_low_gain", 0.8f },                                  // gain alone
+        { 5, "eq_mid_freq", 0.2f },                                  // frequency alone
+        { 9, "eq_high_gain", 0.1f }, { 9, "eq_high_freq", 0.9f },    // both
+        { 12, "eq_mid_freq", 0.5f },                                 // back while gliding
+        { 30, "eq_low_freq", 0.75f },
+        { 33, "eq_low_gain", 0.8f },                                 // the same value again
+    };
+    const char* const bandNames[] { "low", "mid", "high" };
+    constexpr int newRateBlock = 45;
+
+    for (const auto on : { 1.0f, 0.0f })
+    {
+        SCOPED_TRACE (on > 0.0f ? "on" : "off");
+        for (auto* id : { "eq_low_freq", "eq_low_gain", "eq_mid_freq", "eq_mid_gain", "eq_high_freq", "eq_high_gain" })
+            set (id, 0.5f);
+
+        set ("eq_onoff", on);
+        prepare (44100.0);
+        settle();
+
+        std::array<Smoother, 3> freq, gain;
+        std::array<bool, 3> pending { false, false, false };
+        std::array<std::array<float, 5>, 3> expected;
+
+        const auto resetReference = [&]
+        {
+            for (int b = 0; b < 3; ++b)
+                for (auto* s : { &freq[(size_t) b], &gain[(size_t) b] })
+                    s->reset (EqLaws::smootherSteps (sampleRate));
+        };
+
+        for (int b = 0; b < 3; ++b)
+        {
+            freq[(size_t) b].setCurrentAndTargetValue (0.5f);
+            gain[(size_t) b].setCurrentAndTargetValue (0.5f);
+            expected[(size_t) b] = eq.getBandCoefficients (b);
+        }
+
+        resetReference();
+        juce::AudioBuffer<float> block (2, 32);
+
+        for (int n = 0; n < 60; ++n)
+        {
+            if (n == newRateBlock)
+            {
+                prepare (48000.0);
+                resetReference();
+                pending = { true, true, true };
+            }
+
+            for (const auto& m : moves)
+                if (m.block == n)
+                    set (m.id, m.value);
+
+            block.clear();
+            run (block);
+
+            for (int b = 0; b < 3; ++b)
+            {
+                auto& f = freq[(size_t) b];
+                auto& g = gain[(size_t) b];
+                f.setTargetValue ((b == 0 ? params.lowFreq : b == 1 ? params.midFreq : params.highFreq).load());
+                g.setTargetValue ((b == 0 ? params.lowGain : b == 1 ? params.midGain : params.highGain).load());
+
+                if (f.isSmoothing() || g.isSmoothing() || pending[(size_t) b])
+                {
+                    pending[(size_t) b] = false;
+                    const auto band = (EqLaws::Band) b;
+                    const auto hz = EqLaws::bandFrequency (f.getNextValue(), EqLaws::bandRange (band, eq.getHighBandTop()));
+                    const auto factor = EqLaws::gainFactor (g.getNextValue());
+                    float c[5];
+                    EqLaws::normalise (EqLaws::bandCoefficients (band, sampleRate, hz, factor), c);
+                    expected[(size_t) b] = { c[0], c[1], c[2], c[3], c[4] };
+                }
+
+                const auto actual = eq.getBandCoefficients (b);
+
+                for (size_t i = 0; i < 5; ++i)
+                    ASSERT_EQ (actual[i], expected[(size_t) b][i]) << "block " << n << " band " << b << " coefficient " << i
+                                                                   << " (" << bandNames[b] << ")";
+            }
+        }
+    }
+}
+
+TEST_F (EqTest, OffBandsKeepFollowingTheSignal)
+{
+    // Resting off with the mid band boosted (the only band that filters),
+    // the bypassed band's state follows the input as the filtering one's does,
+    // so that switching on needs no warm-up.
+    EqParams onParams;
+    onParams.init();
+    Ks3BandEQ onEq (onParams);
+    onEq.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+
+    for (auto* p : { &params, &onParams })
+        p->setParameter ("eq_mid_gain", 0.8f);
+
+    onParams.setParameter ("eq_onoff", 1.0f);
+    set ("eq_onoff", 1.0f);
+    settle();
+
+    for (int k = 0; k < EqLaws::smootherSteps (sampleRate) + 2; ++k)
+    {
+        juce::AudioBuffer<float> silence (2, blockSize);
+        silence.clear();
+        juce::dsp::AudioBlock<float> block (silence);
+        onEq.process (juce::dsp::ProcessContextReplacing<float> (block));
+    }
+
+    set ("eq_onoff", 0.0f);
+    settle();
+
+    for (int k = 0; k < 3; ++k)
+    {
+        auto a = noise (blockSize, 10 + k);
+        auto b = a;
+        run (a);
+        juce::dsp::AudioBlock<float> onBlock (b);
+        onEq.process (juce::dsp::ProcessContextReplacing<float> (onBlock));
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int index = 0; index < 2; ++index)
+            {
+                EXPECT_NE (eq.getCascade().getState (1, ch, index), 0.0f);
+                EXPECT_EQ (eq.getCascade().getState (1, ch, index), onEq.getCascade().getState (1, ch, index))
+                    << "block " << k << " channel " << ch;
+            }
+    }
+}

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <xmmintrin.h>
+#endif
+
 namespace KsGainRamp
 {
 void setSteps (Smoother& smoother, int steps) noexcept
@@ -137,9 +141,12 @@ void applyThenPair (Smoother& gain, Smoother& left, Smoother& right, const juce:
 // are exactly those of stepping every ramp once per sample: in runs of plain
 // additions up to each sample where a ramp lands, and the ramp's own step on
 // that sample. The ramps are the caller's locals, so that their values stay
-// in registers.
-template <size_t N, typename PerSample>
-static void runRamps (const std::array<LinearRamp*, N>& ramps, size_t numSamples, PerSample&& perSample) noexcept
+// in registers. `leadRun (i, end, values, steps)` may take the start of a
+// plain run in a faster form; it returns where it stopped, with `values` at
+// the last value it took.
+template <size_t N, typename PerSample, typename LeadRun>
+static void runRamps (const std::array<LinearRamp*, N>& ramps, size_t numSamples, PerSample&& perSample,
+                      LeadRun&& leadRun) noexcept
 {
     std::array<float, N> values, steps;
 
@@ -154,7 +161,10 @@ static void runRamps (const std::array<LinearRamp*, N>& ramps, size_t numSamples
             steps[k] = ramps[k]->plainStep();
         }
 
-        for (const auto end = i + run; i < end; ++i)
+        const auto end = i + run;
+        i = leadRun (i, end, values, steps);
+
+        for (; i < end; ++i)
         {
             for (size_t k = 0; k < N; ++k)
                 values[k] += steps[k];
@@ -173,6 +183,13 @@ static void runRamps (const std::array<LinearRamp*, N>& ramps, size_t numSamples
             perSample (i++, values);
         }
     }
+}
+
+template <size_t N, typename PerSample>
+static void runRamps (const std::array<LinearRamp*, N>& ramps, size_t numSamples, PerSample&& perSample) noexcept
+{
+    runRamps (ramps, numSamples, perSample,
+              [] (size_t i, size_t, std::array<float, N>&, const std::array<float, N>&) { return i; });
 }
 
 void apply (LinearRamp& ramp, const juce::dsp::AudioBlock<float>& block) noexcept
@@ -234,11 +251,53 @@ void applyThenPair (LinearRamp& gain, LinearRamp& left, LinearRamp& right, const
     auto gl = left;
     auto gr = right;
 
-    runRamps<3> ({ &g, &gl, &gr }, numSamples, [l, r] (size_t i, const std::array<float, 3>& v)
+    const auto perSample = [l, r] (size_t i, const std::array<float, 3>& v)
     {
         l[i] = (l[i] * v[0]) * v[1];
         r[i] = (r[i] * v[0]) * v[2];
-    });
+    };
+
+#if defined (__SSE2__) || defined (_M_X64)
+    // Four samples at a time: the three ramps step side by side in one
+    // register (lane by lane the same additions; the spare lane adds -0 to 0),
+    // and shuffles turn four such steps into a gain, a left and a right
+    // vector for the same products as per sample.
+    const auto fourAtATime = [l, r] (size_t i, size_t end, std::array<float, 3>& values, const std::array<float, 3>& steps)
+    {
+        if (i + 4 > end)
+            return i;
+
+        auto v = _mm_setr_ps (values[0], values[1], values[2], 0.0f);
+        const auto s = _mm_setr_ps (steps[0], steps[1], steps[2], -0.0f);
+
+        for (; i + 4 <= end; i += 4)
+        {
+            const auto v0 = _mm_add_ps (v, s);
+            const auto v1 = _mm_add_ps (v0, s);
+            const auto v2 = _mm_add_ps (v1, s);
+            v = _mm_add_ps (v2, s);
+
+            // (g0 g1 l0 l1), (g2 g3 l2 l3), (r0 r1 . .), (r2 r3 . .)
+            const auto low01 = _mm_unpacklo_ps (v0, v1), low23 = _mm_unpacklo_ps (v2, v);
+            const auto high01 = _mm_unpackhi_ps (v0, v1), high23 = _mm_unpackhi_ps (v2, v);
+            const auto gains = _mm_movelh_ps (low01, low23);
+            const auto lefts = _mm_movehl_ps (low23, low01);
+            const auto rights = _mm_movelh_ps (high01, high23);
+
+            _mm_storeu_ps (l + i, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (l + i), gains), lefts));
+            _mm_storeu_ps (r + i, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (r + i), gains), rights));
+        }
+
+        alignas (16) float last[4];
+        _mm_store_ps (last, v);
+        values = { last[0], last[1], last[2] };
+        return i;
+    };
+
+    runRamps<3> ({ &g, &gl, &gr }, numSamples, perSample, fourAtATime);
+#else
+    runRamps<3> ({ &g, &gl, &gr }, numSamples, perSample);
+#endif
 
     gain = g;
     left = gl;

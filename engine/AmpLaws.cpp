@@ -1,5 +1,7 @@
 #include "engine/AmpLaws.h"
 
+#include "engine/KsFastMath.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
@@ -16,7 +18,10 @@ float volumeDb (float volume) noexcept
 
 float volumeGain (float volume) noexcept
 {
-    return juce::Decibels::decibelsToGain (volumeDb (volume), -100.0f);
+    // The close form instead of the library's power, within 1e-5 dB of
+    // 10^(dB / 20); it runs whenever the knob moves.
+    const auto dB = volumeDb (volume);
+    return dB > -100.0f ? KsFastMath::decibelsToGainClose (dB) : 0.0f;
 }
 
 PanGains panGains (float pan) noexcept

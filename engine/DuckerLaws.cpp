@@ -1,5 +1,7 @@
 #include "engine/DuckerLaws.h"
 
+#include "engine/KsFastMath.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
@@ -18,14 +20,21 @@ float keyGain (float sensitivity) noexcept
     return 1.95f * (e - 1.0f) / 19.0f;
 }
 
+// 20^x as 2^(x log2 20) in the close form: the times are worked out whenever
+// their knobs move, and stay within 1e-6 of the exact curve.
+static float twentyToThe (float x) noexcept
+{
+    return KsFastMath::exp2Close (x * 4.3219281f);
+}
+
 float attackTimeMs (float attack) noexcept
 {
-    return (std::pow (20.0f, attack) - 1.0f) / 19.0f * 497.0f + 3.0f;
+    return (twentyToThe (attack) - 1.0f) / 19.0f * 497.0f + 3.0f;
 }
 
 float releaseTimeMs (float release) noexcept
 {
-    return (std::pow (20.0f, release) - 1.0f) / 19.0f * 1970.0f + 30.0f;
+    return (twentyToThe (release) - 1.0f) / 19.0f * 1970.0f + 30.0f;
 }
 
 float timeCoefficient (float timeMs, float sampleRate) noexcept

@@ -159,3 +159,30 @@ namespace KsFastMath
     }
 #endif
 }
+
+// A close 2^y for the knob laws (gains in dB, times on a power curve), which
+// are worked out once per knob move: no division and no library call, within
+// a few float roundings of the exact value.
+namespace KsFastMath
+{
+    // 2^y for y in [-125, 126]; relative error below 5e-7, exactly 1 at 0.
+    inline float exp2Close (float y) noexcept
+    {
+        // The nearest integer (y + 128.5 is positive over the range, so
+        // truncation is the floor), leaving a fraction in [-0.5, 0.5].
+        const auto whole = (int) (y + 128.5f) - 128;
+        const auto f = y - (float) whole;
+
+        // The series of 2^f = e^(f ln 2) to the seventh power: the next term
+        // is below 6e-9 for |f| <= 0.5.
+        const auto p = 1.0f + f * (0.69314718f + f * (0.24022651f + f * (0.055504109f + f * (0.0096181291f
+                           + f * (0.0013333558f + f * (1.5403530e-4f + f * 1.5252734e-5f))))));
+        return p * floatOf ((std::uint32_t) (whole + 127) << 23);
+    }
+
+    // 10^(dB / 20) through exp2Close.
+    inline float decibelsToGainClose (float dB) noexcept
+    {
+        return exp2Close (dB * 0.16609640f);
+    }
+}

@@ -1,5 +1,7 @@
 #include "engine/MasterLaws.h"
 
+#include "engine/KsFastMath.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
@@ -13,7 +15,10 @@ float gainDb (float normalised) noexcept
 
 float gain (float normalised) noexcept
 {
-    return juce::Decibels::decibelsToGain (gainDb (normalised), -100.0f);
+    // The close form instead of the library's power: it runs whenever the
+    // knob moves, and stays within 1e-5 dB of 10^(dB / 20).
+    const auto dB = gainDb (normalised);
+    return dB > -100.0f ? KsFastMath::decibelsToGainClose (dB) : 0.0f;
 }
 
 float dryGain (float mix) noexcept  { return 1.0f - mix; }

@@ -1,16 +1,19 @@
 // The audio path's fast forms against the exact laws they replace, over the
 // whole input range each is used in.
+#include "engine/AmpLaws.h"
 #include "engine/DuckerLaws.h"
 #include "engine/DuckerParams.h"
 #include "engine/KsDucker_Engine.h"
 #include "engine/KsFastMath.h"
 #include "engine/KsLimiter.h"
 #include "engine/LimiterLaws.h"
+#include "engine/MasterLaws.h"
 #include "engine/StereoMagnitude.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -54,6 +57,72 @@ TEST (FastMath, Exp2MatchesTheLibraryOverEveryDuckerReduction)
 }
 
 #if KS_FAST_MATH_SSE
+TEST (FastMath, CloseExp2MatchesTheLibraryOverItsWholeRange)
+{
+    auto worst = 0.0;
+
+    for (double y = -125.0; y <= 126.0; y += 0.0007)
+    {
+        const auto x = (float) y;
+        const auto exact = std::exp2 ((double) x);
+        worst = std::max (worst, std::abs ((double) KsFastMath::exp2Close (x) - exact) / exact);
+    }
+
+    EXPECT_LT (worst, 5.0e-7);
+    EXPECT_EQ (KsFastMath::exp2Close (0.0f), 1.0f);
+}
+
+TEST (FastMath, KnobLawsInTheCloseFormFollowTheExactLaws)
+{
+    // Every gain and time law that takes the close form, against the exact
+    // law in double precision, over the whole knob range; the gains within
+    // 1e-5 dB, the times within 1e-6 of their value.
+    struct Law
+    {
+        const char* name;
+        std::function<float (float)> fast;
+        std::function<double (float)> exact;
+        bool inDb;
+        double bound;
+    };
+
+    const auto volumeDbExact = [] (float v)
+    {
+        return v < 0.5f ? std::pow (2.0 * v, 0.4) * 32.0 - 32.0 : 32.0 * v - 16.0;
+    };
+
+    const Law laws[] {
+        { "master gain", MasterLaws::gain, [] (float n) { return std::pow (10.0, (32.0 * n - 16.0) / 20.0); }, true, 1.0e-5 },
+        { "amp volume", AmpLaws::volumeGain, [&] (float v) { return std::pow (10.0, volumeDbExact (v) / 20.0); }, true, 1.0e-5 },
+        { "ducker attack", DuckerLaws::attackTimeMs,
+          [] (float a) { return (std::pow (20.0, a) - 1.0) / 19.0 * 497.0 + 3.0; }, false, 1.0e-6 },
+        { "ducker release", DuckerLaws::releaseTimeMs,
+          [] (float r) { return (std::pow (20.0, r) - 1.0) / 19.0 * 1970.0 + 30.0; }, false, 1.0e-6 },
+    };
+
+    for (const auto& law : laws)
+    {
+        auto worst = 0.0;
+
+        for (int k = 0; k <= 100000; ++k)
+        {
+            const auto knob = (float) k / 100000.0f;
+            const auto fast = (double) law.fast (knob);
+            const auto exact = law.exact (knob);
+            const auto error = law.inDb ? std::abs (20.0 * std::log10 (fast / exact)) : std::abs (fast - exact) / exact;
+            worst = std::max (worst, error);
+        }
+
+        EXPECT_LT (worst, law.bound) << law.name;
+    }
+
+    // The centres and ends the other laws and the display lean on.
+    EXPECT_EQ (MasterLaws::gain (0.5f), 1.0f);
+    EXPECT_EQ (AmpLaws::volumeGain (0.5f), 1.0f);
+    EXPECT_EQ (DuckerLaws::attackTimeMs (0.0f), 3.0f);
+    EXPECT_EQ (DuckerLaws::releaseTimeMs (0.0f), 30.0f);
+}
+
 TEST (FastMath, FourAtATimeFormsEqualTheScalarForms)
 {
     for (double db = -100.0; db <= 40.0; db += 0.37)

@@ -176,6 +176,95 @@ namespace
         }
     }
 
+    // All three sections filtering, as in an EQ in use. One section on two
+    // channels fills only half a register, so sections 0 and 1 share one:
+    // lanes 0 and 1 take section 0 on the new sample while lanes 2 and 3 take
+    // section 1 on what section 0 gave one step before. A sample then costs
+    // two section steps instead of three, with, lane for lane, the arithmetic
+    // of runStereo.
+    void runStereoPaired (float* left, float* right, size_t numSamples, const CoefficientSets& c,
+                          State& s1, State& s2) noexcept
+    {
+        const auto paired = [&c] (int i) { return _mm_setr_ps (c[0][i], c[0][i], c[1][i], c[1][i]); };
+        const auto b0 = paired (0), b1 = paired (1), b2 = paired (2), a1 = paired (3), a2 = paired (4);
+        const auto d0 = _mm_set1_ps (c[2][0]), d1 = _mm_set1_ps (c[2][1]), d2 = _mm_set1_ps (c[2][2]);
+        const auto e1 = _mm_set1_ps (c[2][3]), e2 = _mm_set1_ps (c[2][4]);
+        const auto zero = _mm_setzero_ps();
+
+        auto lv1 = _mm_setr_ps (s1[0][0], s1[0][1], s1[1][0], s1[1][1]);
+        auto lv2 = _mm_setr_ps (s2[0][0], s2[0][1], s2[1][0], s2[1][1]);
+        auto mv1 = _mm_setr_ps (s1[2][0], s1[2][1], 0.0f, 0.0f);
+        auto mv2 = _mm_setr_ps (s2[2][0], s2[2][1], 0.0f, 0.0f);
+
+        const auto load = [left, right] (size_t i)
+        {
+            return _mm_unpacklo_ps (_mm_load_ss (left + i), _mm_load_ss (right + i));
+        };
+
+        // Sections 0 and 1 on `x`, returning their outputs.
+        const auto pairedStep = [&] (__m128 x)
+        {
+            const auto output = _mm_add_ps (_mm_mul_ps (x, b0), lv1);
+            lv1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1), _mm_mul_ps (output, a1)), lv2);
+            lv2 = _mm_sub_ps (_mm_mul_ps (x, b2), _mm_mul_ps (output, a2));
+            return output;
+        };
+
+        // Section 2 on lanes 2 and 3 of `paired` (section 1's output), stored
+        // as sample i.
+        const auto lastSection = [&] (__m128 paired, size_t i)
+        {
+            const auto x = _mm_movehl_ps (zero, paired);
+            const auto output = _mm_add_ps (_mm_mul_ps (x, d0), mv1);
+            mv1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, d1), _mm_mul_ps (output, e1)), mv2);
+            mv2 = _mm_sub_ps (_mm_mul_ps (x, d2), _mm_mul_ps (output, e2));
+            _mm_store_ss (left + i, output);
+            _mm_store_ss (right + i, _mm_shuffle_ps (output, output, _MM_SHUFFLE (1, 1, 1, 1)));
+        };
+
+        // The first sample goes through section 0 alone: section 1's lanes
+        // take their states back unchanged.
+        auto held1 = lv1, held2 = lv2;
+        auto out = pairedStep (load (0));
+        lv1 = _mm_shuffle_ps (lv1, held1, _MM_SHUFFLE (3, 2, 1, 0));
+        lv2 = _mm_shuffle_ps (lv2, held2, _MM_SHUFFLE (3, 2, 1, 0));
+
+        for (size_t i = 1; i < numSamples; ++i)
+        {
+            out = pairedStep (_mm_movelh_ps (load (i), out));
+            lastSection (out, i - 1);
+        }
+
+        // The last sample's way through sections 1 and 2; section 0's lanes
+        // take their states back unchanged.
+        held1 = lv1;
+        held2 = lv2;
+        out = pairedStep (_mm_movelh_ps (zero, out));
+        lv1 = _mm_shuffle_ps (held1, lv1, _MM_SHUFFLE (3, 2, 1, 0));
+        lv2 = _mm_shuffle_ps (held2, lv2, _MM_SHUFFLE (3, 2, 1, 0));
+        lastSection (out, numSamples - 1);
+
+        alignas (16) float v1[4], v2[4], w1[4], w2[4];
+        _mm_store_ps (v1, lv1);
+        _mm_store_ps (v2, lv2);
+        _mm_store_ps (w1, mv1);
+        _mm_store_ps (w2, mv2);
+
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            const float states[3][2] { { v1[ch], v2[ch] }, { v1[ch + 2], v2[ch + 2] }, { w1[ch], w2[ch] } };
+
+            for (size_t k = 0; k < 3; ++k)
+            {
+                auto a = states[k][0], b = states[k][1];
+                snapToZero (a);
+                snapToZero (b);
+                s1[k][ch] = a;
+                s2[k][ch] = b;
+            }
+        }
+    }
+
     using StereoRunner = void (*) (float*, float*, size_t, const CoefficientSets&, State&, State&) noexcept;
 
     // One runner per set of active sections (bits 0-2) and bypass (bit 3).
@@ -221,7 +310,10 @@ void KsStereoBiquadCascade::process (float* left, float* right, size_t numSample
     }
 
 #if KS_CASCADE_SSE
-    stereoRunners[active | (bypassed ? 8u : 0u)] (left, right, numSamples, coefficients, s1, s2);
+    if (active == 7u && ! bypassed)
+        runStereoPaired (left, right, numSamples, coefficients, s1, s2);
+    else
+        stereoRunners[active | (bypassed ? 8u : 0u)] (left, right, numSamples, coefficients, s1, s2);
 #else
     processMono (left, numSamples, coefficients, bypassed, active);
     // The mono path keeps its state in slot 0; run the right channel through

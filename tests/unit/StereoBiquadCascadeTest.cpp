@@ -245,3 +245,46 @@ TEST (StereoBiquadCascade, SectionsThatDifferFromTheIdentityInOneTermStillFilter
         }
 }
 }
+
+namespace
+{
+TEST (StereoBiquadCascade, EveryBlockLengthMatchesTheFrameworkFilters)
+{
+    // Blocks from one sample up, in an uneven order, so that every start and
+    // end of a run through the filters meets every state; all bands filter,
+    // with stretches where the cascade is bypassed in between.
+    const float hz[] { 60.0f, 1500.0f, 11000.0f }, gains[] { 0.95f, 0.05f, 0.7f };
+    std::array<Coefficients::Ptr, 3> sets;
+
+    for (int b = 0; b < 3; ++b)
+        sets[(size_t) b] = new Coefficients (EqLaws::bandCoefficients ((EqLaws::Band) b, 48000.0, hz[b],
+                                                                      EqLaws::gainFactor (gains[b])));
+
+    const int lengths[] { 1, 2, 3, 1, 5, 8, 4, 33, 1, 7, 2, 64 };
+    FrameworkChain reference (sets, 2, 64);
+    KsStereoBiquadCascade cascade;
+    const std::array<const float*, 3> raw { sets[0]->getRawCoefficients(), sets[1]->getRawCoefficients(),
+                                            sets[2]->getRawCoefficients() };
+    juce::Random random (8);
+
+    for (int n = 0; n < 240; ++n)
+    {
+        const auto length = lengths[(size_t) n % std::size (lengths)];
+        const auto bypassed = n % 50 >= 45;
+        juce::AudioBuffer<float> a (2, length), b (2, length);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                a.setSample (ch, i, random.nextFloat() - 0.5f);
+
+        b.makeCopyOf (a);
+        reference.process (a, bypassed);
+        cascade.process (b.getWritePointer (0), b.getWritePointer (1), (size_t) length, raw, bypassed);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (bitsOf (a.getSample (ch, i)), bitsOf (b.getSample (ch, i)))
+                    << "block " << n << " (" << length << " samples) channel " << ch << " sample " << i;
+    }
+}
+}

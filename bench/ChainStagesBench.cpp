@@ -185,7 +185,12 @@ void BM_AmpPanAutomated (benchmark::State& state)
     measureStage (state, spec, amp, [&] { automation.step(); });
 }
 
-void BM_DuckerAndMix (benchmark::State& state)
+// The master gains and the ducker, keyed by the dry input; `automated`: the
+// input, mix and output and the ducker's sensitivity, attack and release
+// move every block, so that their laws run on every block and the four gain
+// ramps never rest (through the section's own apply functions; the main
+// engine runs the same ramps through its own).
+void runDuckerAndMix (benchmark::State& state, bool automated)
 {
     const auto spec = specFor (state);
     MasterParams master;
@@ -196,6 +201,8 @@ void BM_DuckerAndMix (benchmark::State& state)
     ducker.setParameter ("ducker_sc", 0.0f);   // keyed by the dry input
     KsMasterOutEngine engine (master, ducker);
     engine.prepare (spec);
+    Automation<MasterParams> masterLanes { master, { { "master_in", 0.55f }, { "master_mix", 0.5f }, { "master_out", 0.45f } }, spec };
+    Automation<DuckerParams> duckerLanes { ducker, { { "ducker_sens", 0.5f }, { "ducker_atk", 0.4f }, { "ducker_rel", 0.5f } }, spec };
     const auto n = (int) spec.maximumBlockSize;
     const auto wetInput = noise (2, n, 0.1f);
     const auto dryInput = noise (2, n, 0.5f);
@@ -206,6 +213,12 @@ void BM_DuckerAndMix (benchmark::State& state)
 
     measure (state, n, [&]
     {
+        if (automated)
+        {
+            masterLanes.step();
+            duckerLanes.step();
+        }
+
         refill (wet, wetInput);
         refill (dry, dryInput);
         juce::dsp::AudioBlock<float> wetBlock (wet), dryBlock (dry), sideBlock (side);
@@ -217,6 +230,9 @@ void BM_DuckerAndMix (benchmark::State& state)
         benchmark::DoNotOptimize (wet.getReadPointer (0));
     });
 }
+
+void BM_DuckerAndMix (benchmark::State& state)            { runDuckerAndMix (state, false); }
+void BM_DuckerAndMixAutomated (benchmark::State& state)   { runDuckerAndMix (state, true); }
 
 // The ducker alone, keyed by the dry input (sidechain off), ducking all the
 // time, at its middle times and at its fastest attack with its slowest
@@ -354,5 +370,6 @@ BENCHMARK (BM_EqDefaults)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_EqAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_AmpPanAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_DuckerAndMix)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_DuckerAndMixAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_Ducker)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 }, { 0, 1 } });
 BENCHMARK (BM_Limiter)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });

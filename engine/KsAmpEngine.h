@@ -39,8 +39,9 @@ private:
     KsGainRamp::LinearRamp panRight { 0.0f };
     AmpParams* params = nullptr;
 
-    // The volume law costs two powers; it is worked out again only for a knob
-    // that moved (NaN never equals itself, so the first value always counts).
+    // The volume law (a power below the centre, an exponential throughout) is
+    // worked out again only for a knob that moved (NaN never equals itself, so
+    // the first value always counts).
     float lastVolume = std::numeric_limits<float>::quiet_NaN();
     float lastVolumeGain = 1.0f;
 

@@ -45,12 +45,24 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
     }
     parametersCreated = true;
 
+    size_t slots = 2;
+    int slotBits = 1;
+    while (slots < 2 * (size_t) getParameters().size())
+    {
+        slots *= 2;
+        ++slotBits;
+    }
+
+    routesByIdText.assign (slots, {});
+    routeSlotMask = slots - 1;
+    routeSlotShift = 64 - slotBits;
+
     for (auto* p : getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
         {
             const auto route = findParameterRoute (withId->paramID);
             parameterRoutes[withId->paramID] = route;
-            routesByIdText[withId->paramID.getCharPointer().getAddress()] = route;
+            addRouteByIdText (withId->paramID.getCharPointer().getAddress(), route);
         }
 
     loadSettings();
@@ -280,10 +292,48 @@ ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::findParameterRoute 
     return { ParameterOwner::engine, 0, mainEngine->findParameterRoute (id) };
 }
 
+size_t ZentavoAudioProcessor::routeSlotFor (const void* text) const noexcept
+{
+    // Fibonacci hashing: the multiply spreads the address's bits into the
+    // top ones, which the shift keeps.
+    return (size_t) (((std::uint64_t) reinterpret_cast<std::uintptr_t> (text) * 0x9e3779b97f4a7c15ull) >> routeSlotShift);
+}
+
+void ZentavoAudioProcessor::addRouteByIdText (const void* text, const ParameterRoute& route)
+{
+    for (auto slot = routeSlotFor (text);; slot = (slot + 1) & routeSlotMask)
+    {
+        auto& entry = routesByIdText[slot];
+
+        if (entry.text == nullptr || entry.text == text)
+        {
+            entry = { text, route };
+            return;
+        }
+    }
+}
+
+const ZentavoAudioProcessor::ParameterRoute* ZentavoAudioProcessor::findRouteByIdText (const void* text) const noexcept
+{
+    if (routesByIdText.empty())
+        return nullptr;
+
+    for (auto slot = routeSlotFor (text);; slot = (slot + 1) & routeSlotMask)
+    {
+        const auto& entry = routesByIdText[slot];
+
+        if (entry.text == text)
+            return &entry.route;
+
+        if (entry.text == nullptr)
+            return nullptr;
+    }
+}
+
 ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::routeFor (const juce::String& id) const
 {
-    if (const auto found = routesByIdText.find (id.getCharPointer().getAddress()); found != routesByIdText.end())
-        return found->second;
+    if (const auto* found = findRouteByIdText (id.getCharPointer().getAddress()))
+        return *found;
 
     if (const auto found = parameterRoutes.find (id); found != parameterRoutes.end())
         return found->second;
@@ -306,7 +356,10 @@ void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, f
             case ParameterOwner::sah:     sahParams[route.index].setParameterIfOwned (parameterID, newValue); return;
             case ParameterOwner::macro:   macroParams.values[route.index].exchange (newValue); return;
             case ParameterOwner::bypass:  bypassOn.store (newValue > 0.0f); return;
-            case ParameterOwner::engine:  mainEngine->setParameter (route.engineRoute, newValue); return;
+            case ParameterOwner::engine:
+                if (! route.engineRoute.storeDirectly (newValue))
+                    mainEngine->setParameter (route.engineRoute, newValue);
+                return;
             case ParameterOwner::unknown: return;
         }
     }();
@@ -319,8 +372,8 @@ void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, f
         // one reads the thread IDs without one.
         if (juce::MessageManager::existsAndIsLockedByCurrentThread())
             startTimer (2, 500);
-        else
-            presetChangeRequested.store (true);
+        else if (! presetChangeRequested.load())
+            presetChangeRequested.store (true);   // a locked write only when the request is new
     }
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class Zentavo_MainEngine;
 
@@ -164,7 +165,23 @@ private:
     // whose text lives as long as the parameter: the text's address finds the
     // route without hashing or comparing the text. Any other string with the
     // same text goes through the map above.
-    std::unordered_map<const void*, ParameterRoute> routesByIdText;
+    //
+    // Open addressing over a power-of-two table at most half full: a lookup is
+    // a multiply, a shift and mostly one compare, where the standard map
+    // divides by its bucket count and follows a node.
+    struct RouteByIdText
+    {
+        const void* text = nullptr;
+        ParameterRoute route;
+    };
+
+    std::vector<RouteByIdText> routesByIdText;
+    size_t routeSlotMask = 0;
+    int routeSlotShift = 64;
+
+    size_t routeSlotFor (const void* text) const noexcept;
+    void addRouteByIdText (const void* text, const ParameterRoute& route);
+    const ParameterRoute* findRouteByIdText (const void* text) const noexcept;
 
     ParameterRoute routeFor (const juce::String& id) const;
 

@@ -46,14 +46,16 @@ Zentavo_MainEngine::Zentavo_MainEngine (DelayParams& delay, WsParams& ws,
 Zentavo_MainEngine::~Zentavo_MainEngine() = default;
 
 //==============================================================================
-Zentavo_MainEngine::ParameterRoute Zentavo_MainEngine::findParameterRoute (const juce::String& id) const
+Zentavo_MainEngine::ParameterRoute Zentavo_MainEngine::findParameterRoute (const juce::String& id)
 {
     // The order decides which block takes an ID that more than one list holds.
-    if (const auto i = eqParams.getIdList().indexOf (id); i >= 0)     return { ParameterOwner::eq, i };
-    if (const auto i = ampParams.getIdList().indexOf (id); i >= 0)    return { ParameterOwner::amp, i };
-    if (const auto i = masterParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::master, i };
+    // The blocks are this engine's own members and live as long as it, so a
+    // route may hold the address of a plain value.
+    if (const auto i = eqParams.getIdList().indexOf (id); i >= 0)     return { ParameterOwner::eq, i, eqParams.valueAt (i) };
+    if (const auto i = ampParams.getIdList().indexOf (id); i >= 0)    return { ParameterOwner::amp, i, ampParams.valueAt (i) };
+    if (const auto i = masterParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::master, i, masterParams.valueAt (i) };
     if (id == "master_lim")                                           return { ParameterOwner::limiterSwitch, 0 };
-    if (const auto i = duckerParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::ducker, i };
+    if (const auto i = duckerParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::ducker, i, duckerParams.valueAt (i) };
 
     return {};
 }
@@ -67,6 +69,9 @@ void Zentavo_MainEngine::parameterChanged (const juce::String& id, float value)
 
 void Zentavo_MainEngine::setParameter (ParameterRoute route, float value)
 {
+    if (route.storeDirectly (value))
+        return;
+
     switch (route.owner)
     {
         case ParameterOwner::eq:     eqParams.setParameterAt (route.index, value); break;

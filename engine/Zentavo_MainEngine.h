@@ -47,7 +47,8 @@ public:
     using ParameterRoute = ChainParameterRoute;
     using ParameterOwner = ChainParameterRoute::Owner;
 
-    ParameterRoute findParameterRoute (const juce::String& id) const;
+    // Non-const: a route may hold the address of the value it changes.
+    ParameterRoute findParameterRoute (const juce::String& id);
     void setParameter (ParameterRoute route, float value);
     void reset() override {}
 

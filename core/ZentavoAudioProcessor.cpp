@@ -343,37 +343,54 @@ ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::routeFor (const juc
 
 void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    [&] {
-        const auto route = routeFor (parameterID);
+    // Automation mostly moves the chain's plain values and the delay's, which
+    // take a store here; every other owner goes through applyParameterChange,
+    // so this common path stays short.
+    const auto* route = findRouteByIdText (parameterID.getCharPointer().getAddress());
 
-        switch (route.owner)
-        {
-            case ParameterOwner::delay:   delayParams.setParameterAt (route.index, newValue); return;
-            case ParameterOwner::lfo:     lfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::env:     envParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::stepLfo: stepLfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::mpe:     mpeParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::sah:     sahParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::macro:   macroParams.values[route.index].exchange (newValue); return;
-            case ParameterOwner::bypass:  bypassOn.store (newValue > 0.0f); return;
-            case ParameterOwner::engine:
-                if (! route.engineRoute.storeDirectly (newValue))
-                    mainEngine->setParameter (route.engineRoute, newValue);
-                return;
-            case ParameterOwner::unknown: return;
-        }
-    }();
+    if (route != nullptr && route->owner == ParameterOwner::delay)
+        delayParams.setParameterAt (route->index, newValue);
+    else if (route == nullptr || route->owner != ParameterOwner::engine || ! route->engineRoute.storeDirectly (newValue))
+        applyParameterChange (route, parameterID, newValue);
 
-    if (! applyingState.load() && parametersCreated.load())
+    if (applyingState.load() || ! parametersCreated.load())
+        return;
+
+    // A request still waiting for the message thread arms the job when it is
+    // taken, which is after this change: nothing more to do. Host automation
+    // moves parameters far more often than the 50 ms in which it is taken.
+    if (presetChangeRequested.load())
+        return;
+
+    // Arming a timer takes the timer thread's lock, so a change on the audio
+    // thread only leaves a request for the message thread. The framework's
+    // plain message-thread check takes a lock of its own; this one reads the
+    // thread IDs without one.
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+        startTimer (2, 500);
+    else
+        presetChangeRequested.store (true);
+}
+
+void ZentavoAudioProcessor::applyParameterChange (const ParameterRoute* knownRoute, const juce::String& parameterID, float newValue)
+{
+    const auto route = knownRoute != nullptr ? *knownRoute : routeFor (parameterID);
+
+    switch (route.owner)
     {
-        // Arming a timer takes the timer thread's lock, so host automation on
-        // the audio thread only leaves a request for the message thread. The
-        // framework's plain message-thread check takes a lock of its own; this
-        // one reads the thread IDs without one.
-        if (juce::MessageManager::existsAndIsLockedByCurrentThread())
-            startTimer (2, 500);
-        else if (! presetChangeRequested.load())
-            presetChangeRequested.store (true);   // a locked write only when the request is new
+        case ParameterOwner::delay:   delayParams.setParameterAt (route.index, newValue); return;
+        case ParameterOwner::lfo:     lfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::env:     envParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::stepLfo: stepLfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::mpe:     mpeParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::sah:     sahParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::macro:   macroParams.values[route.index].exchange (newValue); return;
+        case ParameterOwner::bypass:  bypassOn.store (newValue > 0.0f); return;
+        case ParameterOwner::engine:
+            if (! route.engineRoute.storeDirectly (newValue))
+                mainEngine->setParameter (route.engineRoute, newValue);
+            return;
+        case ParameterOwner::unknown: return;
     }
 }
 

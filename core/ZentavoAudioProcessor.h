@@ -185,6 +185,12 @@ private:
 
     ParameterRoute routeFor (const juce::String& id) const;
 
+    // Any owner's change, with the route found already or nullptr. The
+    // listener keeps the common ones to itself; this is not inlined there, as
+    // its many owners and the text lookup would make every change save and
+    // restore the registers they need.
+    [[gnu::noinline]] void applyParameterChange (const ParameterRoute* knownRoute, const juce::String& parameterID, float newValue);
+
     /** What an apply of one state XML would do, worked out against the
         current restore window and master lock. Every value is already
         sanitised: rows hold finite values inside their range. */

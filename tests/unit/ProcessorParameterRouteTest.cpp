@@ -2,8 +2,10 @@
 
 #include "core/ZentavoAudioProcessor.h"
 #include "engine/Zentavo_MainEngine.h"
+#include "MessagePump.h"
 
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -104,4 +106,28 @@ TEST (ProcessorParameterRoutes, SlotAndUnknownIdsLeaveTheValuesAlone)
 
     for (size_t k = 0; k < cases.size(); ++k)
         EXPECT_EQ (cases[k].stored (engine), before[k]) << cases[k].id;
+}
+
+TEST (ProcessorParameterRoutes, ChangesOffTheMessageThreadStillMarkThePresetModified)
+{
+    // Off the message thread a change only leaves a request, and changes
+    // made while one waits add nothing: the message thread arms the mark
+    // once it takes the request, after every one of them.
+    ZentavoAudioProcessor processor;
+    processor.stopTimer (2);
+
+    std::thread host ([&processor] {
+        for (int i = 0; i < 50; ++i)
+            for (const char* id : { "amp_vol", "simpl_fb", "eq_low_gain" })
+                hostParameter (processor, id)->setValueNotifyingHost (0.01f * (float) i);
+    });
+    host.join();
+
+    EXPECT_FALSE (processor.isTimerRunning (2));
+    EXPECT_GE (pumpMessagesUntil ([&] { return processor.isTimerRunning (2); }, 50 + busyMachineSlackMs), 0);
+
+    // Once taken, the next change off the message thread asks again.
+    processor.stopTimer (2);
+    std::thread ([&processor] { hostParameter (processor, "amp_pan")->setValueNotifyingHost (0.9f); }).join();
+    EXPECT_GE (pumpMessagesUntil ([&] { return processor.isTimerRunning (2); }, 50 + busyMachineSlackMs), 0);
 }

@@ -186,18 +186,22 @@ void ZentavoAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool host
 
 void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples, bool hostBypassed)
 {
-    auto mainBus = getBusBuffer (buffer, false, 0);
-    auto sideBus = getBusCount (true) > 1 ? getBusBuffer (buffer, true, 1) : juce::AudioBuffer<float>();
-
-    juce::AudioBuffer<float> main (mainBus.getArrayOfWritePointers(), mainBus.getNumChannels(), start, numSamples);
-    const int mainOut = main.getNumChannels();
-    const int mainIn = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    // The buses are taken straight from the host buffer's channel array: the
+    // main output bus starts at its first channel, the sidechain input bus
+    // right after the main input's channels. Each buffer made on the way
+    // costs a pass over its channels, which a short block feels.
+    auto* const* hostChannels = buffer.getArrayOfWritePointers();
+    const int mainOut = getChannelCountOfBus (false, 0);
+    const int mainIn = getChannelCountOfBus (true, 0);
 
     // The key is copied out before anything writes the main bus: with a mono
     // main input the sidechain shares the host buffer with output channel 1.
-    const int sideChannels = juce::jmin (sideBus.getNumChannels(), sidechainBuffer.getNumChannels());
+    const int sideBusChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
+    const int sideChannels = juce::jmin (sideBusChannels, sidechainBuffer.getNumChannels());
     for (int ch = 0; ch < sideChannels; ++ch)
-        sidechainBuffer.copyFrom (ch, 0, sideBus, ch, start, numSamples);
+        juce::FloatVectorOperations::copy (sidechainBuffer.getWritePointer (ch), hostChannels[mainIn + ch] + start, numSamples);
+
+    juce::AudioBuffer<float> main (hostChannels, mainOut, start, numSamples);
     juce::AudioBuffer<float> side (sidechainBuffer.getArrayOfWritePointers(), sideChannels, 0, numSamples);
 
     // A mono main input feeds both sides of the stereo chain.

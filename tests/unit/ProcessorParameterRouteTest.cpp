@@ -77,8 +77,12 @@ TEST (ProcessorParameterRoutes, EveryChainValueLandsInItsOwnFieldWhicheverString
         EXPECT_EQ (c.stored (engine), parameter->convertFrom0to1 (parameter->getValue())) << c.id << " from the host";
 
         for (const auto& other : cases)
+        {
             if (&other != &c && ! isSwitch (other.id) && ! isSwitch (c.id))
+            {
                 EXPECT_NE (other.stored (engine), c.stored (engine)) << c.id << " also moved " << other.id;
+            }
+        }
 
         // Through a string of the same text at another address.
         const juce::String copy (juce::String (c.id).toStdString());

@@ -34,7 +34,7 @@ struct AudioThreadRole
     ~AudioThreadRole() { juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread(); }
 };
 
-enum class Scenario { defaults, everyStageOn, glidingDelay, automation, denormalTail };
+enum class Scenario { defaults, everyStageOn, glidingDelay, automation, automationCallsOnly, denormalTail };
 
 using Setting = std::pair<const char*, float>;
 
@@ -131,7 +131,7 @@ public:
             setParameter (processor, "simpl_timel", high ? 0.9f : 0.2f);
             setParameter (processor, "simpl_timer", high ? 0.8f : 0.15f);
         }
-        else if (scenario == Scenario::automation)
+        else if (scenario == Scenario::automation || scenario == Scenario::automationCallsOnly)
         {
             blockCount = (blockCount + 1) % blocksPerAutomationCycle;
             const auto phase = juce::MathConstants<float>::twoPi * (float) blockCount / (float) blocksPerAutomationCycle;
@@ -141,6 +141,9 @@ public:
                     automated[k].first->setValueNotifyingHost (
                         juce::jlimit (0.0f, 1.0f, automated[k].second + 0.1f * std::sin (phase + (float) k)));
         }
+
+        if (scenario == Scenario::automationCallsOnly)
+            return;
 
         if (scenario == Scenario::denormalTail)
         {
@@ -242,6 +245,10 @@ void BM_ProcessorEveryStageOn (benchmark::State& state)   { runProcessor (state,
 void BM_ProcessorGlidingDelay (benchmark::State& state)   { runProcessor (state, Scenario::glidingDelay); }
 void BM_ProcessorAutomation (benchmark::State& state)     { runProcessor (state, Scenario::automation); }
 void BM_ProcessorDenormalTail (benchmark::State& state)   { runProcessor (state, Scenario::denormalTail); }
+
+// The automation case's 21 host calls on this processor, with no audio: the
+// host floor above plus our listener's part of each change.
+void BM_ProcessorParameterCallsOnly (benchmark::State& state) { runProcessor (state, Scenario::automationCallsOnly); }
 }
 
 BENCHMARK (BM_ProcessorDefault)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
@@ -249,6 +256,7 @@ BENCHMARK (BM_ProcessorEveryStageOn)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 
 BENCHMARK (BM_ProcessorGlidingDelay)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_ProcessorAutomation)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_HostParameterCallsOnly)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_ProcessorParameterCallsOnly)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_ProcessorDenormalTail)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 
 BENCHMARK_MAIN();

@@ -20,18 +20,24 @@ void BypassDelay::reset() noexcept
 namespace
 {
 // Copies between a block and a ring, split where the ring wraps.
+// Most runs do not reach the ring's end; an empty second copy would still
+// be a library call.
 void copyIntoRing (float* ring, int length, int position, const float* source, int n) noexcept
 {
     const auto first = juce::jmin (n, length - position);
     juce::FloatVectorOperations::copy (ring + position, source, first);
-    juce::FloatVectorOperations::copy (ring, source + first, n - first);
+
+    if (first < n)
+        juce::FloatVectorOperations::copy (ring, source + first, n - first);
 }
 
 void copyOutOfRing (const float* ring, int length, int position, float* destination, int n) noexcept
 {
     const auto first = juce::jmin (n, length - position);
     juce::FloatVectorOperations::copy (destination, ring + position, first);
-    juce::FloatVectorOperations::copy (destination + first, ring, n - first);
+
+    if (first < n)
+        juce::FloatVectorOperations::copy (destination + first, ring, n - first);
 }
 }
 
@@ -77,6 +83,14 @@ void BypassDelay::write (const float* const* channels, int numChannels, int numS
     for (int ch = 0; ch < channelsToRun; ++ch)
     {
         auto* ring = line.getWritePointer (ch);
+
+        if (n <= lineLength)
+        {
+            // A block of the prepared size, the usual case: one run.
+            copyIntoRing (ring, lineLength, writePosition, channels[ch], n);
+            continue;
+        }
+
         int write = writePosition;
 
         for (int done = 0; done < n;)

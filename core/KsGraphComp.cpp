@@ -37,7 +37,10 @@ void KsGraphComp::setValues (const float* source, int n)
     n = juce::jmin (n, capacity);
     values.copyFrom (0, 0, source, n);
     numValues = n;
-    newData = true;
+
+    // The values themselves are handed over by the lock; the flag only has to
+    // be seen, and a plain store saves the audio thread a locked exchange.
+    newData.store (true, std::memory_order_release);
 }
 
 void KsGraphComp::setValuesFromBuffer (const float* const* channels, int n, int numChannels)

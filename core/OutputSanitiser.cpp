@@ -20,8 +20,46 @@ float sanitiseSample (float x) noexcept
     return x < -limit ? -limit : (limit < x ? limit : x);
 }
 
+namespace
+{
+// True when every sample is finite and within the limit, which the rule
+// leaves as it is: almost every block, so the block is only read.
+bool allWithinLimit (const float* samples, int numSamples) noexcept
+{
+    int i = 0;
+
+   #if OUTPUT_SANITISER_SSE
+    const auto signMask = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+    const auto high = _mm_set1_ps (limit);
+
+    // |x| <= limit is false for NaN and the infinities as well. Two running
+    // masks, so the compares of neighbouring steps do not wait on each other.
+    auto insideA = _mm_castsi128_ps (_mm_set1_epi32 (-1));
+    auto insideB = insideA;
+
+    for (; i + 8 <= numSamples; i += 8)
+    {
+        insideA = _mm_and_ps (insideA, _mm_cmple_ps (_mm_and_ps (_mm_loadu_ps (samples + i), signMask), high));
+        insideB = _mm_and_ps (insideB, _mm_cmple_ps (_mm_and_ps (_mm_loadu_ps (samples + i + 4), signMask), high));
+    }
+
+    if (_mm_movemask_ps (_mm_and_ps (insideA, insideB)) != 0xf)
+        return false;
+   #endif
+
+    for (; i < numSamples; ++i)
+        if (! (std::abs (samples[i]) <= limit))
+            return false;
+
+    return true;
+}
+}
+
 void sanitiseAndClip (float* samples, int numSamples) noexcept
 {
+    if (allWithinLimit (samples, numSamples))
+        return;
+
     int i = 0;
 
    #if OUTPUT_SANITISER_SSE

@@ -45,12 +45,24 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
     }
     parametersCreated = true;
 
+    size_t slots = 2;
+    int slotBits = 1;
+    while (slots < 2 * (size_t) getParameters().size())
+    {
+        slots *= 2;
+        ++slotBits;
+    }
+
+    routesByIdText.assign (slots, {});
+    routeSlotMask = slots - 1;
+    routeSlotShift = 64 - slotBits;
+
     for (auto* p : getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
         {
             const auto route = findParameterRoute (withId->paramID);
             parameterRoutes[withId->paramID] = route;
-            routesByIdText[withId->paramID.getCharPointer().getAddress()] = route;
+            addRouteByIdText (withId->paramID.getCharPointer().getAddress(), route);
         }
 
     loadSettings();
@@ -174,18 +186,22 @@ void ZentavoAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool host
 
 void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples, bool hostBypassed)
 {
-    auto mainBus = getBusBuffer (buffer, false, 0);
-    auto sideBus = getBusCount (true) > 1 ? getBusBuffer (buffer, true, 1) : juce::AudioBuffer<float>();
-
-    juce::AudioBuffer<float> main (mainBus.getArrayOfWritePointers(), mainBus.getNumChannels(), start, numSamples);
-    const int mainOut = main.getNumChannels();
-    const int mainIn = getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
+    // The buses are taken straight from the host buffer's channel array: the
+    // main output bus starts at its first channel, the sidechain input bus
+    // right after the main input's channels. Each buffer made on the way
+    // costs a pass over its channels, which a short block feels.
+    auto* const* hostChannels = buffer.getArrayOfWritePointers();
+    const int mainOut = getChannelCountOfBus (false, 0);
+    const int mainIn = getChannelCountOfBus (true, 0);
 
     // The key is copied out before anything writes the main bus: with a mono
     // main input the sidechain shares the host buffer with output channel 1.
-    const int sideChannels = juce::jmin (sideBus.getNumChannels(), sidechainBuffer.getNumChannels());
+    const int sideBusChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
+    const int sideChannels = juce::jmin (sideBusChannels, sidechainBuffer.getNumChannels());
     for (int ch = 0; ch < sideChannels; ++ch)
-        sidechainBuffer.copyFrom (ch, 0, sideBus, ch, start, numSamples);
+        juce::FloatVectorOperations::copy (sidechainBuffer.getWritePointer (ch), hostChannels[mainIn + ch] + start, numSamples);
+
+    juce::AudioBuffer<float> main (hostChannels, mainOut, start, numSamples);
     juce::AudioBuffer<float> side (sidechainBuffer.getArrayOfWritePointers(), sideChannels, 0, numSamples);
 
     // A mono main input feeds both sides of the stereo chain.
@@ -280,10 +296,48 @@ ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::findParameterRoute 
     return { ParameterOwner::engine, 0, mainEngine->findParameterRoute (id) };
 }
 
+size_t ZentavoAudioProcessor::routeSlotFor (const void* text) const noexcept
+{
+    // Fibonacci hashing: the multiply spreads the address's bits into the
+    // top ones, which the shift keeps.
+    return (size_t) (((std::uint64_t) reinterpret_cast<std::uintptr_t> (text) * 0x9e3779b97f4a7c15ull) >> routeSlotShift);
+}
+
+void ZentavoAudioProcessor::addRouteByIdText (const void* text, const ParameterRoute& route)
+{
+    for (auto slot = routeSlotFor (text);; slot = (slot + 1) & routeSlotMask)
+    {
+        auto& entry = routesByIdText[slot];
+
+        if (entry.text == nullptr || entry.text == text)
+        {
+            entry = { text, route };
+            return;
+        }
+    }
+}
+
+const ZentavoAudioProcessor::ParameterRoute* ZentavoAudioProcessor::findRouteByIdText (const void* text) const noexcept
+{
+    if (routesByIdText.empty())
+        return nullptr;
+
+    for (auto slot = routeSlotFor (text);; slot = (slot + 1) & routeSlotMask)
+    {
+        const auto& entry = routesByIdText[slot];
+
+        if (entry.text == text)
+            return &entry.route;
+
+        if (entry.text == nullptr)
+            return nullptr;
+    }
+}
+
 ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::routeFor (const juce::String& id) const
 {
-    if (const auto found = routesByIdText.find (id.getCharPointer().getAddress()); found != routesByIdText.end())
-        return found->second;
+    if (const auto* found = findRouteByIdText (id.getCharPointer().getAddress()))
+        return *found;
 
     if (const auto found = parameterRoutes.find (id); found != parameterRoutes.end())
         return found->second;
@@ -293,34 +347,54 @@ ZentavoAudioProcessor::ParameterRoute ZentavoAudioProcessor::routeFor (const juc
 
 void ZentavoAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    [&] {
-        const auto route = routeFor (parameterID);
+    // Automation mostly moves the chain's plain values and the delay's, which
+    // take a store here; every other owner goes through applyParameterChange,
+    // so this common path stays short.
+    const auto* route = findRouteByIdText (parameterID.getCharPointer().getAddress());
 
-        switch (route.owner)
-        {
-            case ParameterOwner::delay:   delayParams.setParameterAt (route.index, newValue); return;
-            case ParameterOwner::lfo:     lfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::env:     envParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::stepLfo: stepLfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::mpe:     mpeParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::sah:     sahParams[route.index].setParameterIfOwned (parameterID, newValue); return;
-            case ParameterOwner::macro:   macroParams.values[route.index].exchange (newValue); return;
-            case ParameterOwner::bypass:  bypassOn.store (newValue > 0.0f); return;
-            case ParameterOwner::engine:  mainEngine->setParameter (route.engineRoute, newValue); return;
-            case ParameterOwner::unknown: return;
-        }
-    }();
+    if (route != nullptr && route->owner == ParameterOwner::delay)
+        delayParams.setParameterAt (route->index, newValue);
+    else if (route == nullptr || route->owner != ParameterOwner::engine || ! route->engineRoute.storeDirectly (newValue))
+        applyParameterChange (route, parameterID, newValue);
 
-    if (! applyingState.load() && parametersCreated.load())
+    if (applyingState.load() || ! parametersCreated.load())
+        return;
+
+    // A request still waiting for the message thread arms the job when it is
+    // taken, which is after this change: nothing more to do. Host automation
+    // moves parameters far more often than the 50 ms in which it is taken.
+    if (presetChangeRequested.load())
+        return;
+
+    // Arming a timer takes the timer thread's lock, so a change on the audio
+    // thread only leaves a request for the message thread. The framework's
+    // plain message-thread check takes a lock of its own; this one reads the
+    // thread IDs without one.
+    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
+        startTimer (2, 500);
+    else
+        presetChangeRequested.store (true);
+}
+
+void ZentavoAudioProcessor::applyParameterChange (const ParameterRoute* knownRoute, const juce::String& parameterID, float newValue)
+{
+    const auto route = knownRoute != nullptr ? *knownRoute : routeFor (parameterID);
+
+    switch (route.owner)
     {
-        // Arming a timer takes the timer thread's lock, so host automation on
-        // the audio thread only leaves a request for the message thread. The
-        // framework's plain message-thread check takes a lock of its own; this
-        // one reads the thread IDs without one.
-        if (juce::MessageManager::existsAndIsLockedByCurrentThread())
-            startTimer (2, 500);
-        else
-            presetChangeRequested.store (true);
+        case ParameterOwner::delay:   delayParams.setParameterAt (route.index, newValue); return;
+        case ParameterOwner::lfo:     lfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::env:     envParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::stepLfo: stepLfoParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::mpe:     mpeParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::sah:     sahParams[route.index].setParameterIfOwned (parameterID, newValue); return;
+        case ParameterOwner::macro:   macroParams.values[route.index].exchange (newValue); return;
+        case ParameterOwner::bypass:  bypassOn.store (newValue > 0.0f); return;
+        case ParameterOwner::engine:
+            if (! route.engineRoute.storeDirectly (newValue))
+                mainEngine->setParameter (route.engineRoute, newValue);
+            return;
+        case ParameterOwner::unknown: return;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 class Zentavo_MainEngine;
 
@@ -164,9 +165,31 @@ private:
     // whose text lives as long as the parameter: the text's address finds the
     // route without hashing or comparing the text. Any other string with the
     // same text goes through the map above.
-    std::unordered_map<const void*, ParameterRoute> routesByIdText;
+    //
+    // Open addressing over a power-of-two table at most half full: a lookup is
+    // a multiply, a shift and mostly one compare, where the standard map
+    // divides by its bucket count and follows a node.
+    struct RouteByIdText
+    {
+        const void* text = nullptr;
+        ParameterRoute route;
+    };
+
+    std::vector<RouteByIdText> routesByIdText;
+    size_t routeSlotMask = 0;
+    int routeSlotShift = 64;
+
+    size_t routeSlotFor (const void* text) const noexcept;
+    void addRouteByIdText (const void* text, const ParameterRoute& route);
+    const ParameterRoute* findRouteByIdText (const void* text) const noexcept;
 
     ParameterRoute routeFor (const juce::String& id) const;
+
+    // Any owner's change, with the route found already or nullptr. The
+    // listener keeps the common ones to itself; this is not inlined there, as
+    // its many owners and the text lookup would make every change save and
+    // restore the registers they need.
+    [[gnu::noinline]] void applyParameterChange (const ParameterRoute* knownRoute, const juce::String& parameterID, float newValue);
 
     /** What an apply of one state XML would do, worked out against the
         current restore window and master lock. Every value is already

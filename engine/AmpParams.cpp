@@ -18,10 +18,17 @@ void AmpParams::setParameter (const juce::String& id, float value)
 
 void AmpParams::setParameterAt (int index, float value)
 {
-    switch (valueIndexOrStoreSlotAt (index, value))
+    if (valueIndexOrStoreSlotAt (index, value) >= 0)
+        if (auto* target = valueAt (index))
+            target->store (value, std::memory_order_release);
+}
+
+std::atomic<float>* AmpParams::valueAt (int index) noexcept
+{
+    switch (index)
     {
-        case 0:  volume.exchange (value); break;
-        case 1:  pan.exchange (value); break;
-        default: break;
+        case 0:  return &volume;
+        case 1:  return &pan;
+        default: return nullptr;
     }
 }

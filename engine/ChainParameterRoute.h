@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Which block of the audio chain takes a parameter ID, and where in that
@@ -13,4 +14,18 @@ struct ChainParameterRoute
 
     Owner owner = Owner::none;
     int index = 0;   // position in the owner's ID list
+
+    // For a plain value the block stores unchanged: the value itself, so a
+    // change is one store with no call into the block.
+    std::atomic<float>* value = nullptr;
+
+    // Stores a plain value's change; false for a route that needs the block.
+    bool storeDirectly (float newValue) const noexcept
+    {
+        if (value == nullptr)
+            return false;
+
+        value->store (newValue, std::memory_order_release);
+        return true;
+    }
 };

@@ -18,13 +18,23 @@ void DuckerParams::setParameter (const juce::String& id, float value)
 
 void DuckerParams::setParameterAt (int index, float value)
 {
-    switch (valueIndexOrStoreSlotAt (index, value))
+    const auto valueIndex = valueIndexOrStoreSlotAt (index, value);
+
+    if (valueIndex == 0)
+        on.store (value > 0.5f, std::memory_order_release);
+    else if (valueIndex == 1)
+        sidechain.store (value > 0.5f, std::memory_order_release);
+    else if (auto* target = valueAt (valueIndex))
+        target->store (value, std::memory_order_release);
+}
+
+std::atomic<float>* DuckerParams::valueAt (int index) noexcept
+{
+    switch (index)
     {
-        case 0:  on.exchange (value > 0.5f); break;
-        case 1:  sidechain.exchange (value > 0.5f); break;
-        case 2:  sensitivity.exchange (value); break;
-        case 3:  attack.exchange (value); break;
-        case 4:  release.exchange (value); break;
-        default: break;
+        case 2:  return &sensitivity;
+        case 3:  return &attack;
+        case 4:  return &release;
+        default: return nullptr;
     }
 }

@@ -22,6 +22,11 @@ public:
     // `index` is the ID's position in getIdList(); out-of-range indices are ignored.
     void setParameterAt (int index, float value);
 
+    // The plain value an ID of the list stores into unchanged, or nullptr for
+    // a switch, a slot or an index outside the list: a route that holds it
+    // changes the value with one store.
+    std::atomic<float>* valueAt (int index) noexcept;
+
     std::atomic<float> sensitivity { 0.5f }, attack { 0.5f }, release { 0.5f };
     std::atomic<bool> on { false }, sidechain { false };
 

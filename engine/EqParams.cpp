@@ -20,15 +20,24 @@ void EqParams::setParameter (const juce::String& id, float value)
 
 void EqParams::setParameterAt (int index, float value)
 {
-    switch (valueIndexOrStoreSlotAt (index, value))
+    const auto valueIndex = valueIndexOrStoreSlotAt (index, value);
+
+    if (valueIndex == 0)
+        on.store (value > 0.0f, std::memory_order_release);
+    else if (auto* target = valueAt (valueIndex))
+        target->store (value, std::memory_order_release);
+}
+
+std::atomic<float>* EqParams::valueAt (int index) noexcept
+{
+    switch (index)
     {
-        case 0:  on.exchange (value > 0.0f); break;
-        case 1:  lowFreq.exchange (value); break;
-        case 2:  lowGain.exchange (value); break;
-        case 3:  midFreq.exchange (value); break;
-        case 4:  midGain.exchange (value); break;
-        case 5:  highFreq.exchange (value); break;
-        case 6:  highGain.exchange (value); break;
-        default: break;
+        case 1:  return &lowFreq;
+        case 2:  return &lowGain;
+        case 3:  return &midFreq;
+        case 4:  return &midGain;
+        case 5:  return &highFreq;
+        case 6:  return &highGain;
+        default: return nullptr;
     }
 }

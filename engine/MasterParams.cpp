@@ -18,11 +18,18 @@ void MasterParams::setParameter (const juce::String& id, float value)
 
 void MasterParams::setParameterAt (int index, float value)
 {
-    switch (valueIndexOrStoreSlotAt (index, value))
+    if (valueIndexOrStoreSlotAt (index, value) >= 0)
+        if (auto* target = valueAt (index))
+            target->store (value, std::memory_order_release);
+}
+
+std::atomic<float>* MasterParams::valueAt (int index) noexcept
+{
+    switch (index)
     {
-        case 0:  input.exchange (value); break;
-        case 1:  mix.exchange (value); break;
-        case 2:  output.exchange (value); break;
-        default: break;
+        case 0:  return &input;
+        case 1:  return &mix;
+        case 2:  return &output;
+        default: return nullptr;
     }
 }

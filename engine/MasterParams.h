@@ -22,6 +22,11 @@ public:
     // `index` is the ID's position in getIdList(); out-of-range indices are ignored.
     void setParameterAt (int index, float value);
 
+    // The plain value an ID of the list stores into unchanged, or nullptr for
+    // a switch, a slot or an index outside the list: a route that holds it
+    // changes the value with one store.
+    std::atomic<float>* valueAt (int index) noexcept;
+
     std::atomic<float> input { 0.5f }, mix { 0.5f }, output { 0.5f };
 
     // The slots' controls: 0 input, 1 mix, 2 output.

@@ -46,14 +46,16 @@ Zentavo_MainEngine::Zentavo_MainEngine (DelayParams& delay, WsParams& ws,
 Zentavo_MainEngine::~Zentavo_MainEngine() = default;
 
 //==============================================================================
-Zentavo_MainEngine::ParameterRoute Zentavo_MainEngine::findParameterRoute (const juce::String& id) const
+Zentavo_MainEngine::ParameterRoute Zentavo_MainEngine::findParameterRoute (const juce::String& id)
 {
     // The order decides which block takes an ID that more than one list holds.
-    if (const auto i = eqParams.getIdList().indexOf (id); i >= 0)     return { ParameterOwner::eq, i };
-    if (const auto i = ampParams.getIdList().indexOf (id); i >= 0)    return { ParameterOwner::amp, i };
-    if (const auto i = masterParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::master, i };
+    // The blocks are this engine's own members and live as long as it, so a
+    // route may hold the address of a plain value.
+    if (const auto i = eqParams.getIdList().indexOf (id); i >= 0)     return { ParameterOwner::eq, i, eqParams.valueAt (i) };
+    if (const auto i = ampParams.getIdList().indexOf (id); i >= 0)    return { ParameterOwner::amp, i, ampParams.valueAt (i) };
+    if (const auto i = masterParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::master, i, masterParams.valueAt (i) };
     if (id == "master_lim")                                           return { ParameterOwner::limiterSwitch, 0 };
-    if (const auto i = duckerParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::ducker, i };
+    if (const auto i = duckerParams.getIdList().indexOf (id); i >= 0) return { ParameterOwner::ducker, i, duckerParams.valueAt (i) };
 
     return {};
 }
@@ -67,6 +69,9 @@ void Zentavo_MainEngine::parameterChanged (const juce::String& id, float value)
 
 void Zentavo_MainEngine::setParameter (ParameterRoute route, float value)
 {
+    if (route.storeDirectly (value))
+        return;
+
     switch (route.owner)
     {
         case ParameterOwner::eq:     eqParams.setParameterAt (route.index, value); break;
@@ -160,29 +165,88 @@ float Zentavo_MainEngine::modulationAmount (const juce::dsp::AudioBlock<float>& 
 }
 
 //==============================================================================
-float* Zentavo_MainEngine::fillRamp (juce::SmoothedValue<float>& gain, int slot, size_t n) noexcept
+Zentavo_MainEngine::GlidingGains Zentavo_MainEngine::fillGainRamps (size_t n) noexcept
 {
-    // The smoother steps once per sample exactly as it would inside the
-    // multiply loop; with its values in an array the multiplies vectorise.
-    // It steps as a local copy: the smoother itself could, as far as the
-    // compiler knows, be overwritten by the stores into the array, which would
-    // keep its value in memory on every step.
-    auto* ramp = rampMemory.get() + (size_t) slot * rampCapacity;
-    auto steps = gain;
+    // Each gain steps once per sample exactly as it would inside its multiply
+    // loop; with its values in an array the multiplies vectorise. The steps
+    // run on local copies: the smoothers themselves could, as far as the
+    // compiler knows, be overwritten by the stores into the arrays, which
+    // would keep their values in memory on every step.
+    //
+    // All four take their targets together at the chunk's start and nothing
+    // in the chain moves them before they are used, so those that glide step
+    // side by side in one loop: their ramps do not depend on each other, so
+    // their steps overlap. A resting mix gain steps to its own value, which
+    // multiplies the same as the scalar.
+    auto& input = masterOut.inputGain;
+    auto& wet = masterOut.wetGain;
+    auto& dry = masterOut.dryGain;
+    auto& output = masterOut.outputGain;
 
-    for (size_t i = 0; i < n; ++i)
-        ramp[i] = steps.getNextValue();
+    const GlidingGains gliding { input.isSmoothing(), wet.isSmoothing() || dry.isSmoothing() || output.isSmoothing() };
 
-    gain = steps;
-    return ramp;
+    auto* i = rampAt (inputRamp);
+    auto* w = rampAt (wetRamp);
+    auto* d = rampAt (dryRamp);
+    auto* o = rampAt (outputRamp);
+
+    if (gliding.input && gliding.mix)
+    {
+        auto inputSteps = input;
+        auto wetSteps = wet;
+        auto drySteps = dry;
+        auto outputSteps = output;
+
+        for (size_t k = 0; k < n; ++k)
+        {
+            i[k] = inputSteps.getNextValue();
+            w[k] = wetSteps.getNextValue();
+            d[k] = drySteps.getNextValue();
+            o[k] = outputSteps.getNextValue();
+        }
+
+        input = inputSteps;
+        wet = wetSteps;
+        dry = drySteps;
+        output = outputSteps;
+    }
+    else if (gliding.input)
+    {
+        auto inputSteps = input;
+
+        for (size_t k = 0; k < n; ++k)
+            i[k] = inputSteps.getNextValue();
+
+        input = inputSteps;
+    }
+    else if (gliding.mix)
+    {
+        auto wetSteps = wet;
+        auto drySteps = dry;
+        auto outputSteps = output;
+
+        for (size_t k = 0; k < n; ++k)
+        {
+            w[k] = wetSteps.getNextValue();
+            d[k] = drySteps.getNextValue();
+            o[k] = outputSteps.getNextValue();
+        }
+
+        wet = wetSteps;
+        dry = drySteps;
+        output = outputSteps;
+    }
+
+    return gliding;
 }
 
-void Zentavo_MainEngine::applyGain (juce::SmoothedValue<float>& gain, const juce::dsp::AudioBlock<float>& block) noexcept
+void Zentavo_MainEngine::applyInputGain (const juce::dsp::AudioBlock<float>& block, bool gliding) noexcept
 {
     const auto numChannels = block.getNumChannels();
     const auto n = block.getNumSamples();
+    const auto& gain = masterOut.inputGain;
 
-    if (! gain.isSmoothing())
+    if (! gliding)
     {
         // Multiplying by exactly 1 changes no sample, so the pass is skipped.
         if (gain.getCurrentValue() != 1.0f)
@@ -191,28 +255,26 @@ void Zentavo_MainEngine::applyGain (juce::SmoothedValue<float>& gain, const juce
         return;
     }
 
-    const auto* ramp = fillRamp (gain, 0, n);
+    const auto* ramp = rampAt (inputRamp);
 
     for (size_t c = 0; c < numChannels; ++c)
         juce::FloatVectorOperations::multiply (block.getChannelPointer (c), ramp, (int) n);
 }
 
 void Zentavo_MainEngine::mixAndOutput (const juce::dsp::AudioBlock<float>& wet,
-                                       const juce::dsp::AudioBlock<float>& dryBlock, size_t dryChannels) noexcept
+                                       const juce::dsp::AudioBlock<float>& dryBlock, size_t dryChannels,
+                                       bool gliding) noexcept
 {
     // One pass with the same products and sums, in the same order, as
     // separate passes of wet gain, dry gain, the sum and output gain.
-    auto& wetGain = masterOut.wetGain;
-    auto& dryGain = masterOut.dryGain;
-    auto& outputGain = masterOut.outputGain;
     const auto n = wet.getNumSamples();
     const auto numChannels = wet.getNumChannels();
 
-    if (! wetGain.isSmoothing() && ! dryGain.isSmoothing() && ! outputGain.isSmoothing())
+    if (! gliding)
     {
-        const auto w = wetGain.getCurrentValue();
-        const auto d = dryGain.getCurrentValue();
-        const auto o = outputGain.getCurrentValue();
+        const auto w = masterOut.wetGain.getCurrentValue();
+        const auto d = masterOut.dryGain.getCurrentValue();
+        const auto o = masterOut.outputGain.getCurrentValue();
 
         for (size_t c = 0; c < numChannels; ++c)
         {
@@ -235,27 +297,9 @@ void Zentavo_MainEngine::mixAndOutput (const juce::dsp::AudioBlock<float>& wet,
         return;
     }
 
-    // The three gains step side by side in one loop, on local copies (see
-    // fillRamp): their ramps do not depend on each other, so their steps
-    // overlap. A resting gain steps to its own value, which multiplies the
-    // same as the scalar.
-    auto* w = rampMemory.get();
-    auto* d = w + rampCapacity;
-    auto* o = d + rampCapacity;
-    auto wetSteps = wetGain;
-    auto drySteps = dryGain;
-    auto outputSteps = outputGain;
-
-    for (size_t i = 0; i < n; ++i)
-    {
-        w[i] = wetSteps.getNextValue();
-        d[i] = drySteps.getNextValue();
-        o[i] = outputSteps.getNextValue();
-    }
-
-    wetGain = wetSteps;
-    dryGain = drySteps;
-    outputGain = outputSteps;
+    const auto* w = rampAt (wetRamp);
+    const auto* d = rampAt (dryRamp);
+    const auto* o = rampAt (outputRamp);
 
     for (size_t c = 0; c < numChannels; ++c)
     {
@@ -354,7 +398,8 @@ void Zentavo_MainEngine::processChunk (const juce::dsp::AudioBlock<float>& mainB
     const auto n = mainBlock.getNumSamples();
 
     masterOut.updateTargets();
-    applyGain (masterOut.inputGain, mainBlock);
+    const auto gliding = fillGainRamps (n);
+    applyInputGain (mainBlock, gliding.input);
 
     publishLevel (mainBlock, (int) n);
 
@@ -378,7 +423,7 @@ void Zentavo_MainEngine::processChunk (const juce::dsp::AudioBlock<float>& mainB
 
     masterOut.ducker.processDucking (mainBlock, dryBlock, sideBlock);
 
-    mixAndOutput (mainBlock, dryBlock, dryChannels);
+    mixAndOutput (mainBlock, dryBlock, dryChannels, gliding.mix);
 
     if (limiterOn.load())
     {

@@ -47,7 +47,8 @@ public:
     using ParameterRoute = ChainParameterRoute;
     using ParameterOwner = ChainParameterRoute::Owner;
 
-    ParameterRoute findParameterRoute (const juce::String& id) const;
+    // Non-const: a route may hold the address of the value it changes.
+    ParameterRoute findParameterRoute (const juce::String& id);
     void setParameter (ParameterRoute route, float value);
     void reset() override {}
 
@@ -84,10 +85,18 @@ private:
     void processChunk (const juce::dsp::AudioBlock<float>& mainBlock,
                        const juce::dsp::AudioBlock<float>& sideBlock, bool playing);
     void publishLevel (const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
-    float* fillRamp (juce::SmoothedValue<float>& gain, int slot, size_t n) noexcept;
-    void applyGain (juce::SmoothedValue<float>& gain, const juce::dsp::AudioBlock<float>& block) noexcept;
+    // Which master gains glide in this chunk; their ramps are then filled.
+    struct GlidingGains
+    {
+        bool input = false;
+        bool mix = false;   // wet, dry or output
+    };
+
+    GlidingGains fillGainRamps (size_t n) noexcept;
+    float* rampAt (size_t slot) const noexcept { return rampMemory.get() + slot * rampCapacity; }
+    void applyInputGain (const juce::dsp::AudioBlock<float>& block, bool gliding) noexcept;
     void mixAndOutput (const juce::dsp::AudioBlock<float>& wet, const juce::dsp::AudioBlock<float>& dryBlock,
-                       size_t dryChannels) noexcept;
+                       size_t dryChannels, bool gliding) noexcept;
 
     EqParams eqParams;
     WsParams& wsParams;
@@ -111,8 +120,8 @@ private:
     juce::HeapBlock<char> dryMemory;
     juce::dsp::AudioBlock<float> dry;
 
-    // Per-sample values of the master gains while they glide (wet, dry, output).
-    static constexpr size_t numRamps = 3;
+    // Per-sample values of the master gains while they glide.
+    enum RampSlot : size_t { inputRamp, wetRamp, dryRamp, outputRamp, numRamps };
     juce::HeapBlock<float> rampMemory;
     size_t rampCapacity = 0;
 

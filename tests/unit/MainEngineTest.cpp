@@ -365,3 +365,56 @@ TEST (MainEngine, MasterGainsRampPerSampleInTheirOwnOrder)
         }
     }
 }
+
+TEST (MainEngine, EachMasterGainRampsAloneOrWithOthers)
+{
+    // The gains that glide in a block step together while the others rest;
+    // any mix of them gives the per-sample product. Before the first echo the
+    // wet signal is zero, so the output is ((input * input gain) * dry gain)
+    // * output gain.
+    struct Case { bool input, mix, output; };
+
+    for (const auto& c : { Case { true, false, false }, Case { false, true, false }, Case { false, false, true },
+                           Case { true, true, false }, Case { true, false, true }, Case { false, true, true } })
+    {
+        EngineRig rig;
+        rig.syncHalfNote();   // first echo after 24000 samples
+
+        juce::Random random (9);
+        juce::AudioBuffer<float> input (2, 1500);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                input.setSample (ch, i, random.nextFloat() - 0.5f);
+
+        rig.engine->parameterChanged ("master_mix", 0.4f);
+        rig.render (rig.silence (1000));   // every gain at rest, the dry path open
+
+        if (c.input)  rig.engine->parameterChanged ("master_in", 0.8f);
+        if (c.mix)    rig.engine->parameterChanged ("master_mix", 0.25f);
+        if (c.output) rig.engine->parameterChanged ("master_out", 0.3f);
+        const auto out = rig.render (input, 70);
+
+        const auto ramp = [] (float from, float to)
+        {
+            juce::SmoothedValue<float> s;
+            s.reset (MasterLaws::rampSteps (48000.0));
+            s.setCurrentAndTargetValue (from);
+            s.setTargetValue (to);
+            return s;
+        };
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto in = ramp (MasterLaws::gain (0.5f), MasterLaws::gain (c.input ? 0.8f : 0.5f));
+            auto dry = ramp (MasterLaws::dryGain (0.4f), MasterLaws::dryGain (c.mix ? 0.25f : 0.4f));
+            auto output = ramp (MasterLaws::gain (0.5f), MasterLaws::gain (c.output ? 0.3f : 0.5f));
+
+            for (int i = 0; i < input.getNumSamples(); ++i)
+            {
+                const auto expected = ((input.getSample (ch, i) * in.getNextValue()) * dry.getNextValue()) * output.getNextValue();
+                ASSERT_EQ (out.getSample (ch, i), expected)
+                    << "input " << c.input << " mix " << c.mix << " output " << c.output << ", channel " << ch << " sample " << i;
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -85,4 +86,32 @@ TEST (OutputSanitiserTest, SampleRuleSilencesNonFiniteAndClipsAtTwenty)
         EXPECT_EQ (bitsOf (c.out), bitsOf (OutputSanitiser::sanitiseSample (c.in))) << c.in;
 
     EXPECT_EQ (bitsOf (-0.0f), bitsOf (OutputSanitiser::sanitiseSample (-0.0f)));
+}
+
+TEST (OutputSanitiserTest, OneSampleOutsideTheRuleIsFoundAtEveryPlaceOfABlock)
+{
+    // Blocks of in-range values (edges included) with one sample the rule
+    // changes, put at every position of every length around the pass widths:
+    // a block that is only checked must still catch it in any lane and in
+    // the tail.
+    const auto inf = std::numeric_limits<float>::infinity();
+    const float inRange[] { 0.5f, -0.0f, 20.0f, -20.0f, std::numeric_limits<float>::denorm_min(), -19.999998f, 0.0f };
+    const float outside[] { 20.000002f, -20.000002f, 1.0e6f, inf, -inf, std::numeric_limits<float>::quiet_NaN() };
+
+    for (int length = 1; length <= 25; ++length)
+        for (int place = 0; place < length; ++place)
+            for (const auto bad : outside)
+            {
+                std::vector<float> input ((size_t) length);
+                for (int i = 0; i < length; ++i)
+                    input[(size_t) i] = inRange[(size_t) i % std::size (inRange)];
+                input[(size_t) place] = bad;
+
+                auto samples = input;
+                OutputSanitiser::sanitiseAndClip (samples.data(), length);
+
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (bitsOf (OutputSanitiser::sanitiseSample (input[(size_t) i])), bitsOf (samples[(size_t) i]))
+                        << "length " << length << ", " << bad << " at " << place << ", sample " << i;
+            }
 }

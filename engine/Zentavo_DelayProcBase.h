@@ -64,6 +64,14 @@ protected:
         void glideBoth (float* left, float* right, float leftTarget, float rightTarget,
                         int numSamples, bool moved[2]) noexcept;
 
+        // Whether both channels rest on these targets: every sample glideBoth
+        // would give is its channel's target.
+        bool restsOn (float leftTarget, float rightTarget) const noexcept
+        {
+            return low1[0] == (double) leftTarget && low2[0] == (double) leftTarget
+                && low1[1] == (double) rightTarget && low2[1] == (double) rightTarget;
+        }
+
         double sampleRate = 44100.0;
         double baseFrequency = 1.0;
         double sensitivity = 1.4;

@@ -2,6 +2,8 @@
 #include "engine/Zentavo_MainEngine.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -165,6 +167,12 @@ void Zentavo_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacin
     // pieces that fit the per-sample time buffers.
     const auto maxChunk = timeBuffers.getNumSamples();
 
+    if (out.getNumSamples() <= maxChunk)
+    {
+        processChunk (out);
+        return;
+    }
+
     for (size_t start = 0; start < out.getNumSamples(); start += maxChunk)
     {
         const auto length = juce::jmin (maxChunk, out.getNumSamples() - start);
@@ -176,10 +184,12 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
 {
     const auto n = (int) block.getNumSamples();
 
-    if (params.clearRequested.exchange (false))
+    // The exchange is a locked operation; a plain load tells first whether
+    // there is anything to take.
+    if (params.clearRequested.load() && params.clearRequested.exchange (false))
         clearBuffers();
 
-    updateParameters (n);
+    updateParameters (readSettings(), n);
 
     const auto wg = writeGain.getNextValue();
 
@@ -191,6 +201,48 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
     renderDelayLines (block, (float) spec.sampleRate, wg);
 }
 
+namespace
+{
+    inline bool sameBits (float a, float b) noexcept
+    {
+        std::uint32_t x, y;
+        std::memcpy (&x, &a, sizeof (x));
+        std::memcpy (&y, &b, sizeof (y));
+        return x == y;
+    }
+}
+
+bool Zentavo_SimpleDelayEngine::BlockSettings::sameAs (const BlockSettings& o) const noexcept
+{
+    return sameBits (timeL, o.timeL) && sameBits (timeR, o.timeR) && sameBits (offset, o.offset)
+        && sameBits (feedback, o.feedback) && sameBits (crossFeedback, o.crossFeedback)
+        && sameBits (highPass, o.highPass) && sameBits (lowPass, o.lowPass)
+        && sameBits (feedbackInvert, o.feedbackInvert) && sameBits (tempo, o.tempo)
+        && range == o.range && syncL == o.syncL && syncR == o.syncR && pingPong == o.pingPong
+        && unlink == o.unlink && offsetModulated == o.offsetModulated;
+}
+
+Zentavo_SimpleDelayEngine::BlockSettings Zentavo_SimpleDelayEngine::readSettings() const noexcept
+{
+    BlockSettings s;
+    s.timeL = params.simplTimeL.load();
+    s.timeR = params.simplTimeR.load();
+    s.offset = params.simplOffset.load();
+    s.feedback = params.simplFeedback.load();
+    s.crossFeedback = params.simplXfb.load();
+    s.highPass = params.simplHp.load();
+    s.lowPass = params.simplLp.load();
+    s.feedbackInvert = params.simplFbInv.load();
+    s.tempo = tempo;
+    s.range = params.simplTimeRange.load();
+    s.syncL = params.simplTimeLSync.load();
+    s.syncR = params.simplTimeRSync.load();
+    s.pingPong = params.simplPingPong.load();
+    s.unlink = params.simplUnlink.load();
+    s.offsetModulated = params.modulated[DelayParams::knobOffset].load();
+    return s;
+}
+
 float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, int rangeIndex) const noexcept
 {
     if (synced)
@@ -199,11 +251,11 @@ float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, int
     return delayTimeFromLogRange (value, lnTimeRanges[rangeIndex][0], lnTimeRanges[rangeIndex][1]);
 }
 
-void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
+void Zentavo_SimpleDelayEngine::updateDelayTimes (const BlockSettings& settings, int numSamples)
 {
-    const auto rangeIndex = juce::jlimit (0, 2, params.simplTimeRange.load());
+    const auto rangeIndex = juce::jlimit (0, 2, settings.range);
 
-    const auto left = timeFromSettings (unitRange (params.simplTimeL.load()), params.simplTimeLSync.load(), rangeIndex);
+    const auto left = timeFromSettings (unitRange (settings.timeL), settings.syncL, rangeIndex);
 
     if (left != leftTarget)
     {
@@ -213,18 +265,18 @@ void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
             writeGain.setTargetValue (0.7f);
     }
 
-    unlinked = params.simplUnlink.load();
-    const auto offsetModulated = params.modulated[DelayParams::knobOffset].load();
+    unlinked = settings.unlink;
+    const auto offsetModulated = settings.offsetModulated;
     float right;
 
     if (unlinked)
     {
-        right = timeFromSettings (unitRange (params.simplTimeR.load()), params.simplTimeRSync.load(), rangeIndex);
+        right = timeFromSettings (unitRange (settings.timeR), settings.syncR, rangeIndex);
         pingPong = false;
     }
     else
     {
-        const auto o = unitRange (params.simplOffset.load());
+        const auto o = unitRange (settings.offset);
         ratio = offsetRatio (o);
 
         if (offsetModulated)
@@ -240,7 +292,7 @@ void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
         }
 
         right = left * ratio;
-        pingPong = params.simplPingPong.load();
+        pingPong = settings.pingPong;
     }
 
     if (right != rightTarget)
@@ -265,15 +317,24 @@ void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
     }
 }
 
-void Zentavo_SimpleDelayEngine::updateParameters (int numSamples)
+void Zentavo_SimpleDelayEngine::updateParameters (const BlockSettings& settings, int numSamples)
 {
-    updateDelayTimes (numSamples);
+    // Settings with the same bits as the last block's give the same targets,
+    // which the times and smoothers already hold. A modulated offset moves
+    // with the modulation signal, so it is worked out every block.
+    const auto unchanged = ! force && ! jumpToTargets && ! settings.offsetModulated && settings.sameAs (lastSettings);
 
-    feedback.setTargetValue (limitTo (params.simplFeedback.load(), 0.01f, 1.0f));
-    crossFeedback.setTargetValue (limitTo (params.simplXfb.load(), 0.01f, 1.0f));
-    highPassPosition.setTargetValue (limitTo (params.simplHp.load(), 0.01f, 1.0f));
-    lowPassPosition.setTargetValue (limitTo (params.simplLp.load(), 0.01f, 1.0f));
-    feedbackSign.setTargetValue (params.simplFbInv.load() == 0.0f ? 2.0f : 0.0f);
+    if (! unchanged)
+    {
+        updateDelayTimes (settings, numSamples);
+
+        feedback.setTargetValue (limitTo (settings.feedback, 0.01f, 1.0f));
+        crossFeedback.setTargetValue (limitTo (settings.crossFeedback, 0.01f, 1.0f));
+        highPassPosition.setTargetValue (limitTo (settings.highPass, 0.01f, 1.0f));
+        lowPassPosition.setTargetValue (limitTo (settings.lowPass, 0.01f, 1.0f));
+        feedbackSign.setTargetValue (settings.feedbackInvert == 0.0f ? 2.0f : 0.0f);
+        lastSettings = settings;
+    }
 
     const auto hpMoving = highPassPosition.isSmoothing() || force;
     const auto lpMoving = lowPassPosition.isSmoothing() || force;
@@ -284,18 +345,52 @@ void Zentavo_SimpleDelayEngine::updateParameters (int numSamples)
     if (lpMoving)
         lowPassPosition.getNextValue();
 
-    updateFilterCutoffs (hpMoving, lpMoving);
+    if (hpMoving || lpMoving)
+        updateFilterCutoffs (hpMoving, lpMoving);
 
     force = false;
 }
 
 void Zentavo_SimpleDelayEngine::fillDelayTimeBuffers (int numSamples)
 {
-    auto* left = timeBuffers.getChannelPointer (0);
-    auto* right = timeBuffers.getChannelPointer (1);
-
     offsetActive = leftTarget != rightTarget;
-    timeSmoother.glideBoth (left, right, leftTarget, rightTarget, numSamples, timesMoving);
+
+    // At rest every sample of a channel's time is its target: the staged
+    // loop reads the targets, and only the paths that read the buffers
+    // sample by sample fill them (fillRestingTimeBuffers).
+    if (timeSmoother.restsOn (leftTarget, rightTarget))
+    {
+        timesMoving[0] = timesMoving[1] = false;
+        timesFilled = false;
+        return;
+    }
+
+    timeSmoother.glideBoth (timeBuffers.getChannelPointer (0), timeBuffers.getChannelPointer (1),
+                            leftTarget, rightTarget, numSamples, timesMoving);
+    timesFilled = true;
+}
+
+void Zentavo_SimpleDelayEngine::fillRestingTimeBuffers (int numSamples) noexcept
+{
+    if (timesFilled)
+        return;
+
+    juce::FloatVectorOperations::fill (timeBuffers.getChannelPointer (0), leftTarget, numSamples);
+    juce::FloatVectorOperations::fill (timeBuffers.getChannelPointer (1), rightTarget, numSamples);
+    timesFilled = true;
+}
+
+float Zentavo_SimpleDelayEngine::feedbackGain (float smoothedFeedback) noexcept
+{
+    // The smoothed feedback rests between moves: the power law runs only
+    // for a value it has not seen last.
+    if (smoothedFeedback != lastSmoothedFeedback)
+    {
+        lastSmoothedFeedback = smoothedFeedback;
+        lastFeedbackGain = 1.08f * powThreeQuarter (smoothedFeedback);
+    }
+
+    return lastFeedbackGain;
 }
 
 namespace
@@ -351,7 +446,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     const auto n = (int) block.getNumSamples();
     fillDelayTimeBuffers (n);
 
-    const auto g = 1.08f * powThreeQuarter (feedback.getNextValue());
+    const auto g = feedbackGain (feedback.getNextValue());
     const auto s = limitTo (feedbackSign.getNextValue() - 1.0f, -1.0f, 1.0f);
     const auto c = crossFeedback.getNextValue();
 
@@ -365,6 +460,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
 
     if (block.getNumChannels() < 2)
     {
+        fillRestingTimeBuffers (n);
         auto* io = block.getChannelPointer (0);
 
         for (int i = 0; i < n; ++i)
@@ -389,10 +485,14 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     if (! sampleBySample)
     {
         const bool moving[2] { timesMoving[0], offsetActive ? timesMoving[1] : timesMoving[0] };
+        restingTime[0] = leftTarget;
+        restingTime[1] = offsetActive ? rightTarget : leftTarget;
         renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate, wg, g, s, c);
         return;
     }
 #endif
+
+    fillRestingTimeBuffers (n);
 
     for (int i = 0; i < n; ++i)
     {
@@ -487,7 +587,7 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
 {
     if (! moving)
     {
-        updateReadState (channel, times[0], sampleRate);
+        updateReadState (channel, restingTime[channel], sampleRate);
         return juce::jmin (count, readState[channel].delay);
     }
 

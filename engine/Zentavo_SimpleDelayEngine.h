@@ -14,7 +14,7 @@
 // offset ratio or an independent right time, feedback with polarity switch,
 // cross-feedback or ping-pong, and a saturator with high-pass and low-pass
 // filters inside the loop. Replaces the block with the wet signal only.
-class Zentavo_SimpleDelayEngine : public Zentavo_DelayProcBase
+class Zentavo_SimpleDelayEngine final : public Zentavo_DelayProcBase
 {
 public:
     explicit Zentavo_SimpleDelayEngine (DelayParams& params);
@@ -61,11 +61,27 @@ public:
 private:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
+    // Everything a block's targets are worked out from, read once per block.
+    // A block whose settings have the same bits as the last one's leaves
+    // every target where it is, so it skips the laws.
+    struct BlockSettings
+    {
+        float timeL = 0.0f, timeR = 0.0f, offset = 0.0f, feedback = 0.0f, crossFeedback = 0.0f,
+              highPass = 0.0f, lowPass = 0.0f, feedbackInvert = 0.0f, tempo = 0.0f;
+        int range = 0;
+        bool syncL = false, syncR = false, pingPong = false, unlink = false, offsetModulated = false;
+
+        bool sameAs (const BlockSettings& other) const noexcept;
+    };
+
     void processChunk (const juce::dsp::AudioBlock<float>& block);
-    void updateParameters (int numSamples);
-    void updateDelayTimes (int numSamples);
+    BlockSettings readSettings() const noexcept;
+    void updateParameters (const BlockSettings& settings, int numSamples);
+    void updateDelayTimes (const BlockSettings& settings, int numSamples);
     float timeFromSettings (float value, bool synced, int rangeIndex) const noexcept;
     void fillDelayTimeBuffers (int numSamples);
+    void fillRestingTimeBuffers (int numSamples) noexcept;
+    float feedbackGain (float smoothedFeedback) noexcept;
     void renderDelayLines (const juce::dsp::AudioBlock<float>& block, float sampleRate, float writeGainValue);
     void updateFilterCutoffs (bool highPassMoved, bool lowPassMoved) noexcept;
 
@@ -104,6 +120,7 @@ private:
     };
 
     Scratch scratch;
+    float restingTime[2] {};   // each channel's time while it does not glide
 #endif
 
     bool unlinked = false;
@@ -113,6 +130,9 @@ private:
     ReadState readState[2];
     bool sampleBySample = false;
     bool timesMoving[2] {};   // whether each channel's time buffer glides in this block
+    bool timesFilled = false; // whether the time buffers hold this block's times (at rest only the targets count)
+    BlockSettings lastSettings;
+    float lastSmoothedFeedback = -1.0f, lastFeedbackGain = 0.0f;
     float leftTarget = -1.0f, rightTarget = -1.0f;
 
     Smoother writeGain { 1.0f }, feedback { 0.5f }, crossFeedback { 0.0f },

@@ -24,7 +24,8 @@ void Zentavo_DelayProcBase::allocateDelayLines (double sampleRate)
 {
     ringLength = ringLengthFor (sampleRate);
 
-    juce::dsp::AudioBlock<float> lines (delayLineMemory, 2, (size_t) ringLength, 16);
+    // One slot past the ring's end mirrors its first slot (see mirrorRingStart).
+    juce::dsp::AudioBlock<float> lines (delayLineMemory, 2, (size_t) ringLength + 1, 16);
     lineStart[0] = lines.getChannelPointer (0);
     lineStart[1] = lines.getChannelPointer (1);
     writePosition = ringLength - 1;
@@ -41,7 +42,7 @@ void Zentavo_DelayProcBase::clearBuffers() noexcept
 {
     for (auto* line : lineStart)
         if (line != nullptr)
-            juce::FloatVectorOperations::clear (line, ringLength);
+            juce::FloatVectorOperations::clear (line, ringLength + 1);
 }
 
 //==============================================================================

@@ -475,6 +475,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
             io[i] = y * 4.05f;
         }
 
+        mirrorRingStart();
         return;
     }
 
@@ -521,6 +522,8 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         ioL[i] = yL * 4.05f;
         ioR[i] = yR * 4.05f;
     }
+
+    mirrorRingStart();
 }
 
 #if ZENTAVO_DELAY_SSE
@@ -597,7 +600,8 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
     const auto low = _mm_set1_ps (1.0f), high = _mm_set1_ps ((float) (ringLength - 1));
     const auto zero = _mm_setzero_ps(), largest = _mm_set1_ps (1073741824.0f);
     const auto ring = _mm_set1_epi32 (ringLength);
-    auto slot = _mm_add_epi32 (_mm_set1_epi32 (writePosition), _mm_setr_epi32 (0, 1, 2, 3));
+    // Counted from one slot before each write: the older tap's slot.
+    auto slot = _mm_add_epi32 (_mm_set1_epi32 (writePosition - 1), _mm_setr_epi32 (0, 1, 2, 3));
     auto shortest = high;
     auto* fractions = scratch.fraction[channel];
     auto* positions = scratch.position[channel];
@@ -611,7 +615,7 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
         shortest = _mm_min_ps (shortest, delay);
         _mm_store_ps (fractions + i, _mm_sub_ps (x, whole));
 
-        // slot - delay, brought back into the ring from either side.
+        // slot - delay - 1, brought back into the ring from either side.
         auto p = _mm_sub_epi32 (slot, _mm_cvttps_epi32 (delay));
         p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
         p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
@@ -631,7 +635,7 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
         shortestDelay = juce::jmin (shortestDelay, delay);
         fractions[i] = x - whole;
 
-        auto p = writePosition + i - delay;
+        auto p = writePosition - 1 + i - delay;
         p += p < 0 ? ringLength : 0;
         p -= p >= ringLength ? ringLength : 0;
         positions[i] = p;
@@ -642,6 +646,9 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
 
 void Zentavo_SimpleDelayEngine::readEchoes (int channel, const float* times, bool moving, int count) noexcept
 {
+    // Each read interpolates between slot p (written d + 1 samples ago) and
+    // p + 1 (written d ago); the mirrored slot past the ring's end stands in
+    // for slot 0 after the last slot, so the pair never wraps.
     const auto* line = lineStart[channel];
     auto* echo = scratch.echo[channel];
 
@@ -649,13 +656,25 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, const float* times, boo
     {
         const auto* fractions = scratch.fraction[channel];
         const auto* positions = scratch.position[channel];
+        const auto zero = _mm_setzero_ps();
+        int i = 0;
 
-        for (int i = 0; i < count; ++i)
+        for (; i + 4 <= count; i += 4)
         {
-            const auto posA = positions[i];
-            const auto posB = posA > 0 ? posA - 1 : ringLength - 1;
-            const auto a = line[posA];
-            const auto b = line[posB];
+            // Each pair is one 64-bit load: older tap low, newer tap high.
+            auto pairs01 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[i]));
+            pairs01 = _mm_loadh_pi (pairs01, reinterpret_cast<const __m64*> (line + positions[i + 1]));
+            auto pairs23 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[i + 2]));
+            pairs23 = _mm_loadh_pi (pairs23, reinterpret_cast<const __m64*> (line + positions[i + 3]));
+            const auto b = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
+            const auto a = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
+            _mm_store_ps (echo + i, _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), _mm_load_ps (fractions + i))));
+        }
+
+        for (; i < count; ++i)
+        {
+            const auto b = line[positions[i]];
+            const auto a = line[positions[i] + 1];
             echo[i] = a + (b - a) * fractions[i];
         }
 
@@ -665,29 +684,34 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, const float* times, boo
     }
 
     // A steady time: both taps walk through the ring side by side.
-    const auto& rs = readState[channel];
-    const auto fraction = rs.fraction;
-    auto posA = writePosition - rs.delay;
-    if (posA < 0)
-        posA += ringLength;
-    auto posB = posA > 0 ? posA - 1 : ringLength - 1;
+    const auto fraction = readState[channel].fraction;
+    const auto f = _mm_set1_ps (fraction);
+    const auto length = ringLength;
+    auto pos = writePosition - 1 - readState[channel].delay;
+    if (pos < 0)
+        pos += length;
 
     for (int i = 0; i < count;)
     {
-        const auto run = juce::jmin (count - i, ringLength - posA, ringLength - posB);
-        const auto* a = line + posA;
-        const auto* b = line + posB;
+        const auto run = juce::jmin (count - i, length - pos);
+        const auto* b = line + pos;
+        const auto* a = b + 1;
+        auto* out = echo + i;
+        int k = 0;
 
-        for (int k = 0; k < run; ++k)
-            echo[i + k] = a[k] + (b[k] - a[k]) * fraction;
+        for (; k + 4 <= run; k += 4)
+        {
+            const auto newer = _mm_loadu_ps (a + k);
+            _mm_storeu_ps (out + k, _mm_add_ps (newer, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (b + k), newer), f)));
+        }
+
+        for (; k < run; ++k)
+            out[k] = a[k] + (b[k] - a[k]) * fraction;
 
         i += run;
-        posA += run;
-        posB += run;
-        if (posA >= ringLength)
-            posA = 0;
-        if (posB >= ringLength)
-            posB = 0;
+        pos += run;
+        if (pos >= length)
+            pos = 0;
     }
 }
 
@@ -748,8 +772,18 @@ void Zentavo_SimpleDelayEngine::writeLoopOutput (int count) noexcept
         auto* l = lineL + writePosition;
         auto* r = lineR + writePosition;
         const auto* p = pairs + 2 * i;
+        int k = 0;
 
-        for (int k = 0; k < run; ++k)
+        // Four left/right pairs at a time, split into four lefts and four rights.
+        for (; k + 4 <= run; k += 4)
+        {
+            const auto p01 = _mm_loadu_ps (p + 2 * k);
+            const auto p23 = _mm_loadu_ps (p + 2 * k + 4);
+            _mm_storeu_ps (l + k, _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0)));
+            _mm_storeu_ps (r + k, _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+
+        for (; k < run; ++k)
         {
             l[k] = p[2 * k];
             r[k] = p[2 * k + 1];
@@ -760,6 +794,8 @@ void Zentavo_SimpleDelayEngine::writeLoopOutput (int count) noexcept
         if (writePosition >= ringLength)
             writePosition = 0;
     }
+
+    mirrorRingStart();
 }
 
 void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,

@@ -115,7 +115,7 @@ private:
     {
         alignas (16) float echo[2][scratchFrames];
         alignas (16) float fraction[2][scratchFrames];
-        alignas (16) int position[2][scratchFrames];   // ring slot of each read's first tap
+        alignas (16) int position[2][scratchFrames];   // ring slot of each read's older tap; the newer is the next
         alignas (16) float loop[2 * scratchFrames];     // left/right pairs into and out of the filters
     };
 

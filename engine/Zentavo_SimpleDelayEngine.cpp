@@ -644,7 +644,8 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
     return juce::jmin (count, shortestDelay);
 }
 
-void Zentavo_SimpleDelayEngine::readEchoes (int channel, const float* times, bool moving, int count) noexcept
+void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, const float* times, bool moving,
+                                            int count) noexcept
 {
     // Each read interpolates between slot p (written d + 1 samples ago) and
     // p + 1 (written d ago); the mirrored slot past the ring's end stands in
@@ -654,8 +655,8 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, const float* times, boo
 
     if (moving)
     {
-        const auto* fractions = scratch.fraction[channel];
-        const auto* positions = scratch.position[channel];
+        const auto* fractions = scratch.fraction[planChannel];
+        const auto* positions = scratch.position[planChannel];
         const auto zero = _mm_setzero_ps();
         int i = 0;
 
@@ -813,15 +814,22 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
     k.pingHalf = _mm_set1_ps (0.707f);
     k.pingPong = pingPong;
     const auto outputGain = _mm_set1_ps (4.05f);
+    const auto sharedGlide = rightTimes == leftTimes && moving[0] && moving[1];
 
     for (int start = 0; start < n;)
     {
         auto count = juce::jmin (scratchFrames, n - start);
         count = planReads (0, leftTimes + start, moving[0], count, sampleRate);
-        count = planReads (1, rightTimes + start, moving[1], count, sampleRate);
 
-        readEchoes (0, leftTimes + start, moving[0], count);
-        readEchoes (1, rightTimes + start, moving[1], count);
+        // Both lines reading one gliding time read the same slots: the right
+        // one takes the left one's plan.
+        const auto rightPlan = sharedGlide ? 0 : 1;
+
+        if (! sharedGlide)
+            count = planReads (1, rightTimes + start, moving[1], count, sampleRate);
+
+        readEchoes (0, 0, leftTimes + start, moving[0], count);
+        readEchoes (1, rightPlan, rightTimes + start, moving[1], count);
 
         const auto* yL = scratch.echo[0];
         const auto* yR = scratch.echo[1];

@@ -105,7 +105,9 @@ private:
                        const bool moving[2], float sampleRate, float writeGainValue, float feedbackGain,
                        float feedbackSign, float crossFeedbackAmount) noexcept;
     int planReads (int channel, const float* times, bool moving, int count, float sampleRate) noexcept;
-    void readEchoes (int channel, const float* times, bool moving, int count) noexcept;
+    // Reads one line's echoes; a gliding read takes its slots from the plan
+    // planReads made for planChannel.
+    void readEchoes (int channel, int planChannel, const float* times, bool moving, int count) noexcept;
     void runLoopFilters (int count) noexcept;
     void writeLoopOutput (int count) noexcept;
 

@@ -721,7 +721,8 @@ void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
     // Lane 0 carries the left channel, lane 1 the right: the high-pass then
     // the low-pass, each in its loop form, whose state recursion is one
     // multiply-add deep. This recursion is the only part of the loop that
-    // must go one sample after the other.
+    // must go one sample after the other; each result goes straight into
+    // its line.
     auto& hp = *highPass;
     auto& lp = *lowPass;
 
@@ -735,59 +736,29 @@ void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
     const auto lpGain = _mm_set1_ps (lp.getStateGain());
 
     // Each sample's left/right pair moves as one 64-bit half of a register.
-    auto* pairs = reinterpret_cast<__m64*> (scratch.loop);
+    const auto* pairs = reinterpret_cast<const __m64*> (scratch.loop);
     const auto zero = _mm_setzero_ps();
-
-    for (int i = 0; i < count; ++i)
-    {
-        const auto w = _mm_loadl_pi (zero, pairs + i);
-
-        const auto hpLow = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (w, hpState), hpG), hpState);
-        const auto highPassed = _mm_sub_ps (w, hpLow);
-        hpState = _mm_add_ps (_mm_mul_ps (hpState, hpDecay), _mm_mul_ps (w, hpGain));
-
-        const auto filtered = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (highPassed, lpState), lpG), lpState);
-        lpState = _mm_add_ps (_mm_mul_ps (lpState, lpDecay), _mm_mul_ps (highPassed, lpGain));
-
-        _mm_storel_pi (pairs + i, filtered);
-    }
-
-    alignas (16) float h[4], l[4];
-    _mm_store_ps (h, hpState);
-    _mm_store_ps (l, lpState);
-    hp.setState (0, h[0]);
-    hp.setState (1, h[1]);
-    lp.setState (0, l[0]);
-    lp.setState (1, l[1]);
-}
-
-void Zentavo_SimpleDelayEngine::writeLoopOutput (int count) noexcept
-{
-    auto* lineL = lineStart[0];
-    auto* lineR = lineStart[1];
-    const auto* pairs = scratch.loop;
 
     for (int i = 0; i < count;)
     {
         const auto run = juce::jmin (count - i, ringLength - writePosition);
-        auto* l = lineL + writePosition;
-        auto* r = lineR + writePosition;
-        const auto* p = pairs + 2 * i;
-        int k = 0;
+        auto* l = lineStart[0] + writePosition;
+        auto* r = lineStart[1] + writePosition;
+        const auto* in = pairs + i;
 
-        // Four left/right pairs at a time, split into four lefts and four rights.
-        for (; k + 4 <= run; k += 4)
+        for (int k = 0; k < run; ++k)
         {
-            const auto p01 = _mm_loadu_ps (p + 2 * k);
-            const auto p23 = _mm_loadu_ps (p + 2 * k + 4);
-            _mm_storeu_ps (l + k, _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (2, 0, 2, 0)));
-            _mm_storeu_ps (r + k, _mm_shuffle_ps (p01, p23, _MM_SHUFFLE (3, 1, 3, 1)));
-        }
+            const auto w = _mm_loadl_pi (zero, in + k);
 
-        for (; k < run; ++k)
-        {
-            l[k] = p[2 * k];
-            r[k] = p[2 * k + 1];
+            const auto hpLow = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (w, hpState), hpG), hpState);
+            const auto highPassed = _mm_sub_ps (w, hpLow);
+            hpState = _mm_add_ps (_mm_mul_ps (hpState, hpDecay), _mm_mul_ps (w, hpGain));
+
+            const auto filtered = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (highPassed, lpState), lpG), lpState);
+            lpState = _mm_add_ps (_mm_mul_ps (lpState, lpDecay), _mm_mul_ps (highPassed, lpGain));
+
+            _mm_store_ss (l + k, filtered);
+            _mm_store_ss (r + k, _mm_shuffle_ps (filtered, filtered, _MM_SHUFFLE (1, 1, 1, 1)));
         }
 
         i += run;
@@ -797,6 +768,14 @@ void Zentavo_SimpleDelayEngine::writeLoopOutput (int count) noexcept
     }
 
     mirrorRingStart();
+
+    alignas (16) float h[4], lo[4];
+    _mm_store_ps (h, hpState);
+    _mm_store_ps (lo, lpState);
+    hp.setState (0, h[0]);
+    hp.setState (1, h[1]);
+    lp.setState (0, lo[0]);
+    lp.setState (1, lo[1]);
 }
 
 void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
@@ -881,7 +860,6 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
         }
 
         runLoopFilters (count);
-        writeLoopOutput (count);
         start += count;
     }
 }

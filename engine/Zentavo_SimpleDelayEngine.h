@@ -97,10 +97,10 @@ private:
 #if ZENTAVO_DELAY_SSE
     // The stereo loop in pieces of at most scratchFrames samples, each piece
     // in stages: the echoes read for the whole piece, the loop inputs for the
-    // whole piece four samples at a time, then the loop filters' recursion
-    // on its own, then the writes. A piece never reads a sample it writes
-    // itself (it is no longer than the shortest delay in it), so the stages
-    // give the same result as one sample after the other.
+    // whole piece four samples at a time, then the loop filters' recursion on
+    // its own, writing the lines as it goes. A piece never reads a sample it
+    // writes itself (it is no longer than the shortest delay in it), so the
+    // stages give the same result as one sample after the other.
     void renderStereo (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
                        const bool moving[2], float sampleRate, float writeGainValue, float feedbackGain,
                        float feedbackSign, float crossFeedbackAmount) noexcept;
@@ -108,8 +108,7 @@ private:
     // Reads one line's echoes; a gliding read takes its slots from the plan
     // planReads made for planChannel.
     void readEchoes (int channel, int planChannel, const float* times, bool moving, int count) noexcept;
-    void runLoopFilters (int count) noexcept;
-    void writeLoopOutput (int count) noexcept;
+    void runLoopFilters (int count) noexcept;   // also writes the lines
 
     static constexpr int scratchFrames = 128;
 

@@ -746,9 +746,10 @@ void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
         auto* r = lineStart[1] + writePosition;
         const auto* in = pairs + i;
 
-        for (int k = 0; k < run; ++k)
+        // One sample of both channels: the filtered left/right pair.
+        const auto filter = [&] (const __m64* pair)
         {
-            const auto w = _mm_loadl_pi (zero, in + k);
+            const auto w = _mm_loadl_pi (zero, pair);
 
             const auto hpLow = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (w, hpState), hpG), hpState);
             const auto highPassed = _mm_sub_ps (w, hpLow);
@@ -756,9 +757,26 @@ void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
 
             const auto filtered = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (highPassed, lpState), lpG), lpState);
             lpState = _mm_add_ps (_mm_mul_ps (lpState, lpDecay), _mm_mul_ps (highPassed, lpGain));
+            return filtered;
+        };
 
-            _mm_store_ss (l + k, filtered);
-            _mm_store_ss (r + k, _mm_shuffle_ps (filtered, filtered, _MM_SHUFFLE (1, 1, 1, 1)));
+        int k = 0;
+
+        // Two samples at a time, so that each line takes one 64-bit store.
+        for (; k + 2 <= run; k += 2)
+        {
+            const auto first = filter (in + k);
+            const auto second = filter (in + k + 1);
+            const auto byLine = _mm_unpacklo_ps (first, second);   // L0 L1 R0 R1
+            _mm_storel_pi (reinterpret_cast<__m64*> (l + k), byLine);
+            _mm_storeh_pi (reinterpret_cast<__m64*> (r + k), byLine);
+        }
+
+        if (k < run)
+        {
+            const auto last = filter (in + k);
+            _mm_store_ss (l + k, last);
+            _mm_store_ss (r + k, _mm_shuffle_ps (last, last, _MM_SHUFFLE (1, 1, 1, 1)));
         }
 
         i += run;

@@ -2,8 +2,6 @@
 #include "engine/Zentavo_MainEngine.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 namespace
 {
@@ -180,6 +178,27 @@ void Zentavo_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacin
     }
 }
 
+inline Zentavo_SimpleDelayEngine::BlockSettings Zentavo_SimpleDelayEngine::readSettings() const noexcept
+{
+    BlockSettings s;
+    s.timeL = params.simplTimeL.load();
+    s.timeR = params.simplTimeR.load();
+    s.offset = params.simplOffset.load();
+    s.feedback = params.simplFeedback.load();
+    s.crossFeedback = params.simplXfb.load();
+    s.highPass = params.simplHp.load();
+    s.lowPass = params.simplLp.load();
+    s.feedbackInvert = params.simplFbInv.load();
+    s.tempo = tempo;
+    s.range = params.simplTimeRange.load();
+    s.syncL = params.simplTimeLSync.load();
+    s.syncR = params.simplTimeRSync.load();
+    s.pingPong = params.simplPingPong.load();
+    s.unlink = params.simplUnlink.load();
+    s.offsetModulated = params.modulated[DelayParams::knobOffset].load();
+    return s;
+}
+
 void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>& block)
 {
     const auto n = (int) block.getNumSamples();
@@ -201,47 +220,6 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
     renderDelayLines (block, (float) spec.sampleRate, wg);
 }
 
-namespace
-{
-    inline bool sameBits (float a, float b) noexcept
-    {
-        std::uint32_t x, y;
-        std::memcpy (&x, &a, sizeof (x));
-        std::memcpy (&y, &b, sizeof (y));
-        return x == y;
-    }
-}
-
-bool Zentavo_SimpleDelayEngine::BlockSettings::sameAs (const BlockSettings& o) const noexcept
-{
-    return sameBits (timeL, o.timeL) && sameBits (timeR, o.timeR) && sameBits (offset, o.offset)
-        && sameBits (feedback, o.feedback) && sameBits (crossFeedback, o.crossFeedback)
-        && sameBits (highPass, o.highPass) && sameBits (lowPass, o.lowPass)
-        && sameBits (feedbackInvert, o.feedbackInvert) && sameBits (tempo, o.tempo)
-        && range == o.range && syncL == o.syncL && syncR == o.syncR && pingPong == o.pingPong
-        && unlink == o.unlink && offsetModulated == o.offsetModulated;
-}
-
-Zentavo_SimpleDelayEngine::BlockSettings Zentavo_SimpleDelayEngine::readSettings() const noexcept
-{
-    BlockSettings s;
-    s.timeL = params.simplTimeL.load();
-    s.timeR = params.simplTimeR.load();
-    s.offset = params.simplOffset.load();
-    s.feedback = params.simplFeedback.load();
-    s.crossFeedback = params.simplXfb.load();
-    s.highPass = params.simplHp.load();
-    s.lowPass = params.simplLp.load();
-    s.feedbackInvert = params.simplFbInv.load();
-    s.tempo = tempo;
-    s.range = params.simplTimeRange.load();
-    s.syncL = params.simplTimeLSync.load();
-    s.syncR = params.simplTimeRSync.load();
-    s.pingPong = params.simplPingPong.load();
-    s.unlink = params.simplUnlink.load();
-    s.offsetModulated = params.modulated[DelayParams::knobOffset].load();
-    return s;
-}
 
 float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, int rangeIndex) const noexcept
 {

@@ -3,6 +3,8 @@
 #include "engine/Zentavo_DelayProcBase.h"
 #include "engine/FastPowTable.h"
 
+#include <cstring>
+
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
  #define ZENTAVO_DELAY_SSE 1
@@ -64,15 +66,23 @@ private:
     // Everything a block's targets are worked out from, read once per block.
     // A block whose settings have the same bits as the last one's leaves
     // every target where it is, so it skips the laws.
+    // Compared byte for byte: the members leave no gap, and the last three
+    // bytes are spelt out.
     struct BlockSettings
     {
         float timeL = 0.0f, timeR = 0.0f, offset = 0.0f, feedback = 0.0f, crossFeedback = 0.0f,
               highPass = 0.0f, lowPass = 0.0f, feedbackInvert = 0.0f, tempo = 0.0f;
         int range = 0;
         bool syncL = false, syncR = false, pingPong = false, unlink = false, offsetModulated = false;
+        unsigned char unused[3] {};
 
-        bool sameAs (const BlockSettings& other) const noexcept;
+        bool sameAs (const BlockSettings& other) const noexcept
+        {
+            return std::memcmp (this, &other, sizeof (BlockSettings)) == 0;
+        }
     };
+
+    static_assert (sizeof (BlockSettings) == 10 * sizeof (float) + 8, "BlockSettings has a gap");
 
     void processChunk (const juce::dsp::AudioBlock<float>& block);
     BlockSettings readSettings() const noexcept;

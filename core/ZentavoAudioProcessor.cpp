@@ -29,6 +29,7 @@ ZentavoAudioProcessor::ZentavoAudioProcessor()
         sahParams[u].init (u);
     }
     macroParams.init();
+    cacheBusChannels();
 
     mainEngine = std::make_unique<Zentavo_MainEngine> (delayParams, wsParams, lfoParams, envParams, stepLfoParams,
                                                        mpeParams, sahParams, macroParams, levelSample,
@@ -97,8 +98,22 @@ bool ZentavoAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) 
     return layouts.getChannelSet (true, 0).size() >= 1;
 }
 
+void ZentavoAudioProcessor::processorLayoutsChanged()
+{
+    cacheBusChannels();
+}
+
+void ZentavoAudioProcessor::cacheBusChannels() noexcept
+{
+    busChannels.mainIn = getChannelCountOfBus (true, 0);
+    busChannels.mainOut = juce::jmin (maxMainChannels, getChannelCountOfBus (false, 0));
+    busChannels.side = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
+}
+
 void ZentavoAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    cacheBusChannels();
+
     processSpec.sampleRate = sampleRate;
     processSpec.numChannels = (juce::uint32) (getBusCount (false) > 0 ? getChannelCountOfBus (false, 0) : 0);
     if (samplesPerBlock > 0 && (juce::uint32) samplesPerBlock > processSpec.maximumBlockSize)
@@ -188,25 +203,27 @@ void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
 {
     // The buses are taken straight from the host buffer's channel array: the
     // main output bus starts at its first channel, the sidechain input bus
-    // right after the main input's channels. Each buffer made on the way
-    // costs a pass over its channels, which a short block feels.
+    // right after the main input's channels. The chunk's channels are plain
+    // pointers and blocks: a buffer made on the way costs a pass over its
+    // channels and its own set-up, which a short block feels.
     auto* const* hostChannels = buffer.getArrayOfWritePointers();
-    const int mainOut = getChannelCountOfBus (false, 0);
-    const int mainIn = getChannelCountOfBus (true, 0);
+    const int mainOut = busChannels.mainOut;
+    const int mainIn = busChannels.mainIn;
 
     // The key is copied out before anything writes the main bus: with a mono
     // main input the sidechain shares the host buffer with output channel 1.
-    const int sideBusChannels = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
-    const int sideChannels = juce::jmin (sideBusChannels, sidechainBuffer.getNumChannels());
+    const int sideChannels = juce::jmin (busChannels.side, sidechainBuffer.getNumChannels());
+    auto* const* sideData = sidechainBuffer.getArrayOfWritePointers();
     for (int ch = 0; ch < sideChannels; ++ch)
-        juce::FloatVectorOperations::copy (sidechainBuffer.getWritePointer (ch), hostChannels[mainIn + ch] + start, numSamples);
+        juce::FloatVectorOperations::copy (sideData[ch], hostChannels[mainIn + ch] + start, numSamples);
 
-    juce::AudioBuffer<float> main (hostChannels, mainOut, start, numSamples);
-    juce::AudioBuffer<float> side (sidechainBuffer.getArrayOfWritePointers(), sideChannels, 0, numSamples);
+    float* main[maxMainChannels];
+    for (int ch = 0; ch < mainOut; ++ch)
+        main[ch] = hostChannels[ch] + start;
 
     // A mono main input feeds both sides of the stereo chain.
     if (mainIn == 1 && mainOut == 2)
-        main.copyFrom (1, 0, main, 0, 0, numSamples);
+        juce::FloatVectorOperations::copy (main[1], main[0], numSamples);
 
     // The input is kept on every block, delayed like the processed signal, so
     // that switching bypass on continues it without a gap.
@@ -215,19 +232,20 @@ void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
     if (bypassed)
     {
         for (int ch = 0; ch < bypassChannels; ++ch)
-            bypassBuffer.copyFrom (ch, 0, main, ch, 0, numSamples);
+            bypassBuffer.copyFrom (ch, 0, main[ch], numSamples);
         bypassDelay.process (bypassBuffer.getArrayOfWritePointers(), bypassChannels, numSamples, reportedLatency.load());
     }
     else
     {
-        bypassDelay.write (main.getArrayOfReadPointers(), bypassChannels, numSamples);
+        bypassDelay.write (main, bypassChannels, numSamples);
     }
 
-    mainEngine->process (main, side);
+    mainEngine->process (juce::dsp::AudioBlock<float> (main, (size_t) mainOut, (size_t) numSamples),
+                         juce::dsp::AudioBlock<float> (sideData, (size_t) sideChannels, (size_t) numSamples));
 
     if (bypassed)
         for (int ch = 0; ch < bypassChannels; ++ch)
-            main.copyFrom (ch, 0, bypassBuffer, ch, 0, numSamples);
+            juce::FloatVectorOperations::copy (main[ch], bypassBuffer.getReadPointer (ch), numSamples);
 
     const float fadeTarget = outputFadeTarget.load();
     if (fadeTarget != outputFade.getTargetValue())
@@ -239,20 +257,20 @@ void ZentavoAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int 
         {
             const float g = outputFade.getNextValue();
             for (int ch = 0; ch < mainOut; ++ch)
-                main.getWritePointer (ch)[i] *= g;
+                main[ch][i] *= g;
         }
     }
     else if (outputFade.getTargetValue() != 1.0f)
     {
-        main.applyGain (outputFade.getTargetValue());
+        juce::AudioBuffer<float> (main, mainOut, numSamples).applyGain (outputFade.getTargetValue());
     }
 
     for (int ch = 0; ch < mainOut; ++ch)
-        sanitiseAndClip (main.getWritePointer (ch), numSamples);
+        sanitiseAndClip (main[ch], numSamples);
 
-    for (int m = 0; m < 2 && m < buffer.getNumChannels(); ++m)
-        meters[m].setValues (buffer.getReadPointer (m, start), numSamples);
-
+    const int meteredChannels = juce::jmin (2, buffer.getNumChannels());
+    for (int m = 0; m < meteredChannels; ++m)
+        meters[m].setValues (hostChannels[m] + start, numSamples);
 }
 
 void ZentavoAudioProcessor::publishLevel()

@@ -95,6 +95,7 @@ public:
     void queuePendingState (std::unique_ptr<juce::XmlElement> xml);
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processorLayoutsChanged() override;
 
     //==============================================================================
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -134,6 +135,20 @@ public:
     juce::AudioBuffer<float> bypassBuffer;
     BypassDelay bypassDelay;
     juce::AudioBuffer<float> sidechainBuffer;
+
+    // The bus layout as the audio thread needs it, taken whenever the layout
+    // changes rather than looked up through the bus arrays on every block.
+    struct BusChannels
+    {
+        int mainIn = 0, mainOut = 0, side = 0;
+    };
+    BusChannels busChannels;
+    void cacheBusChannels() noexcept;
+
+    // The supported layouts have a stereo main output; the pointer array of
+    // one chunk lives on the stack.
+    static constexpr int maxMainChannels = 8;
+
     ProcessOrder processOrder;
     std::atomic<int> unitTypes[4] {};
     std::atomic<bool> statePending { false };

@@ -12,7 +12,7 @@
 
 // 3-band EQ: low shelf, peak and high shelf in series on every channel, with
 // smoothed band settings and a click-free on/off crossfade.
-class Ks3BandEQ : public KsProcBase
+class Ks3BandEQ final : public KsProcBase
 {
 public:
     explicit Ks3BandEQ (EqParams& params);

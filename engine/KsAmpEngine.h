@@ -10,7 +10,7 @@
 
 // Amp/pan stage: a smoothed volume on every channel and a smoothed
 // balance-style pan on the first two.
-class KsAmpEngine : public KsProcBase
+class KsAmpEngine final : public KsProcBase
 {
 public:
     explicit KsAmpEngine (AmpParams& params);

@@ -340,11 +340,13 @@ void Zentavo_MainEngine::publishLevel (const juce::dsp::AudioBlock<float>& block
 
 void Zentavo_MainEngine::process (juce::AudioBuffer<float>& mainBuffer, juce::AudioBuffer<float>& sidechainBuffer)
 {
+    process (juce::dsp::AudioBlock<float> (mainBuffer), juce::dsp::AudioBlock<float> (sidechainBuffer));
+}
+
+void Zentavo_MainEngine::process (const juce::dsp::AudioBlock<float>& mainBlock, const juce::dsp::AudioBlock<float>& sideBlock)
+{
     if (! prepared)
         return;
-
-    juce::dsp::AudioBlock<float> mainBlock (mainBuffer);
-    juce::dsp::AudioBlock<float> sideBlock (sidechainBuffer);
 
     auto playing = false;
 
@@ -418,8 +420,11 @@ void Zentavo_MainEngine::processChunk (const juce::dsp::AudioBlock<float>& mainB
     auto block = mainBlock;
     juce::dsp::ProcessContextReplacing<float> context (block);
 
-    for (auto& e : engines)
-        e->process (context);
+    // The stages in their fixed order, called by their own types: the amp
+    // and EQ calls need no look-up through the table of virtual functions.
+    delayHost->process (context);
+    ampEngine->process (context);
+    eq->process (context);
 
     masterOut.ducker.processDucking (mainBlock, dryBlock, sideBlock);
 

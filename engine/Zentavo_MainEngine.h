@@ -42,6 +42,7 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     void process (juce::AudioBuffer<float>& mainBuffer, juce::AudioBuffer<float>& sidechainBuffer);
+    void process (const juce::dsp::AudioBlock<float>& mainBlock, const juce::dsp::AudioBlock<float>& sideBlock);
     void parameterChanged (const juce::String& id, float value) override;
 
     using ParameterRoute = ChainParameterRoute;

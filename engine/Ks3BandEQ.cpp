@@ -169,6 +169,11 @@ void Ks3BandEQ::process (const juce::dsp::ProcessContextReplacing<float>& contex
     if (idleOff && valuesUnchanged())
         return;
 
+    processActive (context);
+}
+
+void Ks3BandEQ::processActive (const juce::dsp::ProcessContextReplacing<float>& context)
+{
     idleOff = false;
     updateCoefficients();
 

@@ -72,6 +72,10 @@ private:
     // state. Until a value changes, a block then has no work at all.
     bool idleOff = false;
     bool valuesUnchanged() const noexcept;
+
+    // Out of line, so that the idle check before it does not pay for the
+    // registers this part saves and restores.
+    [[gnu::noinline]] void processActive (const juce::dsp::ProcessContextReplacing<float>& context);
     bool isMoving() const noexcept;
     std::array<const float*, 3> coefficientSetPointers() const noexcept;
 

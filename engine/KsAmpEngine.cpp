@@ -38,7 +38,16 @@ void KsAmpEngine::process (const juce::dsp::ProcessContextReplacing<float>& cont
 {
     updateTargets();
 
-    auto block = context.getOutputBlock();
+    // Resting at unity, every pass below would leave out each of its
+    // multiplies by exactly 1: the block is not looked at.
+    if (restsAtUnity())
+        return;
+
+    applyGains (context.getOutputBlock());
+}
+
+void KsAmpEngine::applyGains (const juce::dsp::AudioBlock<float>& block) noexcept
+{
     const auto numChannels = block.getNumChannels();
 
     if (numChannels == 2)

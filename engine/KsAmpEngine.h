@@ -31,6 +31,16 @@ public:
     float getRightGain() const noexcept   { return panRight.getCurrentValue(); }
 
 private:
+    bool restsAtUnity() const noexcept
+    {
+        return ! volume.isSmoothing() && ! panLeft.isSmoothing() && ! panRight.isSmoothing()
+            && volume.getCurrentValue() == 1.0f && panLeft.getCurrentValue() == 1.0f && panRight.getCurrentValue() == 1.0f;
+    }
+
+    // Out of line, so that a block at rest does not pay for the registers
+    // the passes save and restore.
+    [[gnu::noinline]] void applyGains (const juce::dsp::AudioBlock<float>& block) noexcept;
+
     juce::dsp::ProcessSpec spec { 44100.0, 512, 2 };
     // The framework's linear smoothers' arithmetic, in a form whose ramps run
     // as plain additions within a block.

@@ -430,11 +430,13 @@ void Zentavo_MainEngine::processChunk (const juce::dsp::AudioBlock<float>& mainB
 
     mixAndOutput (mainBlock, dryBlock, dryChannels, gliding.mix);
 
+    // The request is read before it is taken: the exchange is a locked write,
+    // which an off limiter would otherwise pay on every block.
     if (limiterOn.load())
     {
         limiter.process (context);
     }
-    else if (limiterResetRequested.exchange (false))
+    else if (limiterResetRequested.load() && limiterResetRequested.exchange (false))
     {
         limiter.reset();
     }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <tuple>
+#include <cmath>
+#include <limits>
 
 namespace
 {
@@ -79,6 +82,56 @@ TEST_F (AmpEngineTest, CentredDefaultsLeaveTheBlockUnchanged)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < blockSize; ++i)
             ASSERT_EQ (buffer.getSample (ch, i), original.getSample (ch, i));
+}
+
+// Back at unity after a move: the ramp down still runs in full, and only the
+// blocks after it land pass untouched, down to the bits of samples a multiply
+// would change (a flushed denormal) or could not keep (NaN payloads).
+TEST_F (AmpEngineTest, ReturnToUnityRampsThenLeavesEverySampleAsItIs)
+{
+    for (auto [channels, volume, pan] : { std::tuple { 2, 1.0f, 0.5f }, std::tuple { 2, 0.5f, 0.2f },
+                                          std::tuple { 1, 0.0f, 0.5f }, std::tuple { 1, 0.5f, 0.9f } })
+    {
+        SCOPED_TRACE (testing::Message() << channels << " channels, volume " << volume << " pan " << pan);
+        params.setParameter ("amp_vol", volume);
+        params.setParameter ("amp_pan", pan);
+        settle();
+
+        params.setParameter ("amp_vol", 0.5f);
+        params.setParameter ("amp_pan", 0.5f);
+
+        juce::AudioBuffer<float> gliding (channels, blockSize);
+        fill (gliding, 1.0f, 1.0f);
+        run (gliding);
+
+        // The last channel is one every case moves.
+        const auto steps = AmpLaws::rampSteps (sampleRate);
+        const auto moved = channels - 1;
+        EXPECT_NE (gliding.getSample (moved, 0), 1.0f);
+        EXPECT_NE (gliding.getSample (moved, steps - 2), 1.0f);
+        EXPECT_EQ (gliding.getSample (moved, steps - 1), 1.0f);
+
+        juce::AudioBuffer<float> block (channels, blockSize);
+        juce::Random random (11);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                block.setSample (ch, i, random.nextFloat() - 0.5f);
+
+        const float specials[] = { std::numeric_limits<float>::denorm_min(), -1.0e-40f, -0.0f,
+                                   std::numeric_limits<float>::infinity(), std::nanf ("7") };
+        for (int k = 0; k < (int) std::size (specials); ++k)
+            block.setSample (channels - 1, 3 * k, specials[k]);
+
+        const juce::AudioBuffer<float> original (block);
+        {
+            juce::ScopedNoDenormals flushing;
+            run (block);
+        }
+
+        for (int ch = 0; ch < channels; ++ch)
+            ASSERT_EQ (std::memcmp (block.getReadPointer (ch), original.getReadPointer (ch), sizeof (float) * blockSize), 0)
+                << "channel " << ch;
+    }
 }
 
 struct LevelCase { float volume; float pan; float left; float right; };

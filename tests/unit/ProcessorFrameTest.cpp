@@ -128,6 +128,39 @@ TEST_F (ProcessorFixture, MonoInputFeedsBothSidesAndSidechainStaysOut)
     }
 }
 
+// A host may change the layout between blocks without preparing again: the
+// next block reads its channels by the new layout.
+TEST_F (ProcessorFixture, LayoutChangedBetweenBlocksIsFollowed)
+{
+    struct Step { Set mainIn, side; };
+    const Step steps[] = {
+        { Set::stereo(), Set::mono() }, { Set::mono(), Set::mono() }, { Set::stereo(), Set::disabled() },
+        { Set::mono(), Set::disabled() }, { Set::stereo(), Set::mono() },
+    };
+
+    useLayout (steps[0].mainIn, steps[0].side);
+    processor.prepareToPlay (48000.0, 64);
+    setRow ("master_byp", 1.0f);
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.mainIn.getDescription() + " / " + step.side.getDescription());
+        useLayout (step.mainIn, step.side);
+
+        const int channels = juce::jmax (processor.getTotalNumInputChannels(), 2);
+        auto buffer = ramp (channels, 64, 0.3f);
+        const auto input = buffer;
+        processor.processBlock (buffer, midi);
+
+        const int rightSource = step.mainIn.size() == 1 ? 0 : 1;
+        for (int i = 0; i < 64; ++i)
+        {
+            ASSERT_EQ (buffer.getSample (0, i), input.getSample (0, i)) << i;
+            ASSERT_EQ (buffer.getSample (1, i), input.getSample (rightSource, i)) << i;
+        }
+    }
+}
+
 TEST_F (ProcessorFixture, OutputIsClippedAndNonFiniteSamplesSilenced)
 {
     processor.prepareToPlay (48000.0, 8);

@@ -303,4 +303,56 @@ void applyThenPair (LinearRamp& gain, LinearRamp& left, LinearRamp& right, const
     left = gl;
     right = gr;
 }
+
+void fill (const std::array<LinearRamp*, 4>& ramps, const std::array<float*, 4>& values, size_t numSamples) noexcept
+{
+    std::array<LinearRamp, 4> local { *ramps[0], *ramps[1], *ramps[2], *ramps[3] };
+    const std::array<LinearRamp*, 4> steps { &local[0], &local[1], &local[2], &local[3] };
+
+    const auto perSample = [&values] (size_t i, const std::array<float, 4>& v)
+    {
+        for (size_t k = 0; k < 4; ++k)
+            values[k][i] = v[k];
+    };
+
+#if defined (__SSE2__) || defined (_M_X64)
+    // Four samples at a time: lane k of the register is ramp k, so each
+    // addition steps all four ramps once, lane by lane the same addition as
+    // alone. Four such steps are four samples of every ramp; a transpose turns
+    // them into four samples of each ramp, one store per array.
+    const auto fourAtATime = [&values] (size_t i, size_t end, std::array<float, 4>& v, const std::array<float, 4>& s)
+    {
+        if (i + 4 > end)
+            return i;
+
+        auto last = _mm_loadu_ps (v.data());
+        const auto step = _mm_loadu_ps (s.data());
+
+        for (; i + 4 <= end; i += 4)
+        {
+            auto a = _mm_add_ps (last, step);
+            auto b = _mm_add_ps (a, step);
+            auto c = _mm_add_ps (b, step);
+            last = _mm_add_ps (c, step);
+            auto d = last;
+
+            _MM_TRANSPOSE4_PS (a, b, c, d);
+            _mm_storeu_ps (values[0] + i, a);
+            _mm_storeu_ps (values[1] + i, b);
+            _mm_storeu_ps (values[2] + i, c);
+            _mm_storeu_ps (values[3] + i, d);
+        }
+
+        _mm_storeu_ps (v.data(), last);
+        return i;
+    };
+
+    runRamps<4> (steps, numSamples, perSample, fourAtATime);
+#else
+    runRamps<4> (steps, numSamples, perSample);
+#endif
+
+    for (size_t k = 0; k < 4; ++k)
+        *ramps[k] = local[k];
+}
 }

@@ -24,7 +24,8 @@ void Zentavo_DelayProcBase::allocateDelayLines (double sampleRate)
 {
     ringLength = ringLengthFor (sampleRate);
 
-    juce::dsp::AudioBlock<float> lines (delayLineMemory, 2, (size_t) ringLength, 16);
+    // One slot past the ring's end mirrors its first slot (see mirrorRingStart).
+    juce::dsp::AudioBlock<float> lines (delayLineMemory, 2, (size_t) ringLength + 1, 16);
     lineStart[0] = lines.getChannelPointer (0);
     lineStart[1] = lines.getChannelPointer (1);
     writePosition = ringLength - 1;
@@ -41,7 +42,7 @@ void Zentavo_DelayProcBase::clearBuffers() noexcept
 {
     for (auto* line : lineStart)
         if (line != nullptr)
-            juce::FloatVectorOperations::clear (line, ringLength);
+            juce::FloatVectorOperations::clear (line, ringLength + 1);
 }
 
 //==============================================================================
@@ -100,24 +101,46 @@ void Zentavo_DelayProcBase::TimeSmoother::glideBoth (float* left, float* right, 
     for (int c = 0; c < 2; ++c)
         moved[c] = ! (low1[c] == (double) targets[c] && low2[c] == (double) targets[c]);
 
-    juce::FloatVectorOperations::fill (left, leftTarget, numSamples);
-    juce::FloatVectorOperations::fill (right, rightTarget, numSamples);
-
     if (! moved[0] && ! moved[1])
+    {
+        juce::FloatVectorOperations::fill (left, leftTarget, numSamples);
+        juce::FloatVectorOperations::fill (right, rightTarget, numSamples);
         return;
+    }
 
-    // A channel at rest goes through the recursion unchanged: its stages
-    // equal the target, so each step adds exactly zero.
+    // Every sample of both channels comes out of the recursion. A channel at
+    // rest goes through it unchanged: its stages equal the target, so each
+    // step adds exactly zero and it writes its target.
     const auto x = _mm_setr_pd ((double) leftTarget, (double) rightTarget);
     const auto g = _mm_set1_pd (coefficient);
     auto l1 = _mm_loadu_pd (low1);
     auto l2 = _mm_loadu_pd (low2);
 
-    for (int i = 0; i < numSamples; ++i)
+    // One sample of both channels: the left/right times in the low two floats.
+    const auto step = [&]
     {
         l1 = _mm_add_pd (l1, _mm_mul_pd (_mm_sub_pd (x, l1), g));
         l2 = _mm_add_pd (l2, _mm_mul_pd (_mm_sub_pd (l1, l2), g));
-        const auto out = _mm_cvtpd_ps (l2);
+        return _mm_cvtpd_ps (l2);
+    };
+
+    int i = 0;
+
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        const auto t0 = step();
+        const auto t1 = step();
+        const auto t2 = step();
+        const auto t3 = step();
+        const auto pairs01 = _mm_movelh_ps (t0, t1);   // L0 R0 L1 R1
+        const auto pairs23 = _mm_movelh_ps (t2, t3);   // L2 R2 L3 R3
+        _mm_storeu_ps (left + i, _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0)));
+        _mm_storeu_ps (right + i, _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        const auto out = step();
         _mm_store_ss (left + i, out);
         _mm_store_ss (right + i, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
     }

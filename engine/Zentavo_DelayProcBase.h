@@ -64,6 +64,14 @@ protected:
         void glideBoth (float* left, float* right, float leftTarget, float rightTarget,
                         int numSamples, bool moved[2]) noexcept;
 
+        // Whether both channels rest on these targets: every sample glideBoth
+        // would give is its channel's target.
+        bool restsOn (float leftTarget, float rightTarget) const noexcept
+        {
+            return low1[0] == (double) leftTarget && low2[0] == (double) leftTarget
+                && low1[1] == (double) rightTarget && low2[1] == (double) rightTarget;
+        }
+
         double sampleRate = 44100.0;
         double baseFrequency = 1.0;
         double sensitivity = 1.4;
@@ -73,6 +81,16 @@ protected:
     };
 
     void allocateDelayLines (double sampleRate);
+
+    // Copies each ring's first slot into the slot just past its end, so that
+    // an interpolating read of slot p and p + 1 needs no wrap between them.
+    // Writers call it once they have written a block's samples.
+    void mirrorRingStart() noexcept
+    {
+        for (auto* line : lineStart)
+            if (line != nullptr)
+                line[ringLength] = line[0];
+    }
     void allocateTimeBuffers (int maximumBlockSize);
 
     DelayParams& params;
@@ -86,7 +104,7 @@ protected:
     float lowPassMin = 200.0f, lowPassMax = 16000.0f;
 
     juce::HeapBlock<char> delayLineMemory;
-    float* lineStart[2] {};
+    float* lineStart[2] {};   // each ring: ringLength slots and the mirror of slot 0
     int ringLength = 0;
     int writePosition = 0;
 

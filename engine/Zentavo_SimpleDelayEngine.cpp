@@ -165,6 +165,12 @@ void Zentavo_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacin
     // pieces that fit the per-sample time buffers.
     const auto maxChunk = timeBuffers.getNumSamples();
 
+    if (out.getNumSamples() <= maxChunk)
+    {
+        processChunk (out);
+        return;
+    }
+
     for (size_t start = 0; start < out.getNumSamples(); start += maxChunk)
     {
         const auto length = juce::jmin (maxChunk, out.getNumSamples() - start);
@@ -172,14 +178,37 @@ void Zentavo_SimpleDelayEngine::process (const juce::dsp::ProcessContextReplacin
     }
 }
 
+inline Zentavo_SimpleDelayEngine::BlockSettings Zentavo_SimpleDelayEngine::readSettings() const noexcept
+{
+    BlockSettings s;
+    s.timeL = params.simplTimeL.load();
+    s.timeR = params.simplTimeR.load();
+    s.offset = params.simplOffset.load();
+    s.feedback = params.simplFeedback.load();
+    s.crossFeedback = params.simplXfb.load();
+    s.highPass = params.simplHp.load();
+    s.lowPass = params.simplLp.load();
+    s.feedbackInvert = params.simplFbInv.load();
+    s.tempo = tempo;
+    s.range = params.simplTimeRange.load();
+    s.syncL = params.simplTimeLSync.load();
+    s.syncR = params.simplTimeRSync.load();
+    s.pingPong = params.simplPingPong.load();
+    s.unlink = params.simplUnlink.load();
+    s.offsetModulated = params.modulated[DelayParams::knobOffset].load();
+    return s;
+}
+
 void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>& block)
 {
     const auto n = (int) block.getNumSamples();
 
-    if (params.clearRequested.exchange (false))
+    // The exchange is a locked operation; a plain load tells first whether
+    // there is anything to take.
+    if (params.clearRequested.load() && params.clearRequested.exchange (false))
         clearBuffers();
 
-    updateParameters (n);
+    updateParameters (readSettings(), n);
 
     const auto wg = writeGain.getNextValue();
 
@@ -191,6 +220,7 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
     renderDelayLines (block, (float) spec.sampleRate, wg);
 }
 
+
 float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, int rangeIndex) const noexcept
 {
     if (synced)
@@ -199,11 +229,11 @@ float Zentavo_SimpleDelayEngine::timeFromSettings (float value, bool synced, int
     return delayTimeFromLogRange (value, lnTimeRanges[rangeIndex][0], lnTimeRanges[rangeIndex][1]);
 }
 
-void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
+void Zentavo_SimpleDelayEngine::updateDelayTimes (const BlockSettings& settings, int numSamples)
 {
-    const auto rangeIndex = juce::jlimit (0, 2, params.simplTimeRange.load());
+    const auto rangeIndex = juce::jlimit (0, 2, settings.range);
 
-    const auto left = timeFromSettings (unitRange (params.simplTimeL.load()), params.simplTimeLSync.load(), rangeIndex);
+    const auto left = timeFromSettings (unitRange (settings.timeL), settings.syncL, rangeIndex);
 
     if (left != leftTarget)
     {
@@ -213,18 +243,18 @@ void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
             writeGain.setTargetValue (0.7f);
     }
 
-    unlinked = params.simplUnlink.load();
-    const auto offsetModulated = params.modulated[DelayParams::knobOffset].load();
+    unlinked = settings.unlink;
+    const auto offsetModulated = settings.offsetModulated;
     float right;
 
     if (unlinked)
     {
-        right = timeFromSettings (unitRange (params.simplTimeR.load()), params.simplTimeRSync.load(), rangeIndex);
+        right = timeFromSettings (unitRange (settings.timeR), settings.syncR, rangeIndex);
         pingPong = false;
     }
     else
     {
-        const auto o = unitRange (params.simplOffset.load());
+        const auto o = unitRange (settings.offset);
         ratio = offsetRatio (o);
 
         if (offsetModulated)
@@ -240,7 +270,7 @@ void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
         }
 
         right = left * ratio;
-        pingPong = params.simplPingPong.load();
+        pingPong = settings.pingPong;
     }
 
     if (right != rightTarget)
@@ -265,15 +295,24 @@ void Zentavo_SimpleDelayEngine::updateDelayTimes (int numSamples)
     }
 }
 
-void Zentavo_SimpleDelayEngine::updateParameters (int numSamples)
+void Zentavo_SimpleDelayEngine::updateParameters (const BlockSettings& settings, int numSamples)
 {
-    updateDelayTimes (numSamples);
+    // Settings with the same bits as the last block's give the same targets,
+    // which the times and smoothers already hold. A modulated offset moves
+    // with the modulation signal, so it is worked out every block.
+    const auto unchanged = ! force && ! jumpToTargets && ! settings.offsetModulated && settings.sameAs (lastSettings);
 
-    feedback.setTargetValue (limitTo (params.simplFeedback.load(), 0.01f, 1.0f));
-    crossFeedback.setTargetValue (limitTo (params.simplXfb.load(), 0.01f, 1.0f));
-    highPassPosition.setTargetValue (limitTo (params.simplHp.load(), 0.01f, 1.0f));
-    lowPassPosition.setTargetValue (limitTo (params.simplLp.load(), 0.01f, 1.0f));
-    feedbackSign.setTargetValue (params.simplFbInv.load() == 0.0f ? 2.0f : 0.0f);
+    if (! unchanged)
+    {
+        updateDelayTimes (settings, numSamples);
+
+        feedback.setTargetValue (limitTo (settings.feedback, 0.01f, 1.0f));
+        crossFeedback.setTargetValue (limitTo (settings.crossFeedback, 0.01f, 1.0f));
+        highPassPosition.setTargetValue (limitTo (settings.highPass, 0.01f, 1.0f));
+        lowPassPosition.setTargetValue (limitTo (settings.lowPass, 0.01f, 1.0f));
+        feedbackSign.setTargetValue (settings.feedbackInvert == 0.0f ? 2.0f : 0.0f);
+        lastSettings = settings;
+    }
 
     const auto hpMoving = highPassPosition.isSmoothing() || force;
     const auto lpMoving = lowPassPosition.isSmoothing() || force;
@@ -284,18 +323,52 @@ void Zentavo_SimpleDelayEngine::updateParameters (int numSamples)
     if (lpMoving)
         lowPassPosition.getNextValue();
 
-    updateFilterCutoffs (hpMoving, lpMoving);
+    if (hpMoving || lpMoving)
+        updateFilterCutoffs (hpMoving, lpMoving);
 
     force = false;
 }
 
 void Zentavo_SimpleDelayEngine::fillDelayTimeBuffers (int numSamples)
 {
-    auto* left = timeBuffers.getChannelPointer (0);
-    auto* right = timeBuffers.getChannelPointer (1);
-
     offsetActive = leftTarget != rightTarget;
-    timeSmoother.glideBoth (left, right, leftTarget, rightTarget, numSamples, timesMoving);
+
+    // At rest every sample of a channel's time is its target: the staged
+    // loop reads the targets, and only the paths that read the buffers
+    // sample by sample fill them (fillRestingTimeBuffers).
+    if (timeSmoother.restsOn (leftTarget, rightTarget))
+    {
+        timesMoving[0] = timesMoving[1] = false;
+        timesFilled = false;
+        return;
+    }
+
+    timeSmoother.glideBoth (timeBuffers.getChannelPointer (0), timeBuffers.getChannelPointer (1),
+                            leftTarget, rightTarget, numSamples, timesMoving);
+    timesFilled = true;
+}
+
+void Zentavo_SimpleDelayEngine::fillRestingTimeBuffers (int numSamples) noexcept
+{
+    if (timesFilled)
+        return;
+
+    juce::FloatVectorOperations::fill (timeBuffers.getChannelPointer (0), leftTarget, numSamples);
+    juce::FloatVectorOperations::fill (timeBuffers.getChannelPointer (1), rightTarget, numSamples);
+    timesFilled = true;
+}
+
+float Zentavo_SimpleDelayEngine::feedbackGain (float smoothedFeedback) noexcept
+{
+    // The smoothed feedback rests between moves: the power law runs only
+    // for a value it has not seen last.
+    if (smoothedFeedback != lastSmoothedFeedback)
+    {
+        lastSmoothedFeedback = smoothedFeedback;
+        lastFeedbackGain = 1.08f * powThreeQuarter (smoothedFeedback);
+    }
+
+    return lastFeedbackGain;
 }
 
 namespace
@@ -351,7 +424,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     const auto n = (int) block.getNumSamples();
     fillDelayTimeBuffers (n);
 
-    const auto g = 1.08f * powThreeQuarter (feedback.getNextValue());
+    const auto g = feedbackGain (feedback.getNextValue());
     const auto s = limitTo (feedbackSign.getNextValue() - 1.0f, -1.0f, 1.0f);
     const auto c = crossFeedback.getNextValue();
 
@@ -365,6 +438,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
 
     if (block.getNumChannels() < 2)
     {
+        fillRestingTimeBuffers (n);
         auto* io = block.getChannelPointer (0);
 
         for (int i = 0; i < n; ++i)
@@ -379,6 +453,7 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
             io[i] = y * 4.05f;
         }
 
+        mirrorRingStart();
         return;
     }
 
@@ -389,10 +464,14 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
     if (! sampleBySample)
     {
         const bool moving[2] { timesMoving[0], offsetActive ? timesMoving[1] : timesMoving[0] };
+        restingTime[0] = leftTarget;
+        restingTime[1] = offsetActive ? rightTarget : leftTarget;
         renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate, wg, g, s, c);
         return;
     }
 #endif
+
+    fillRestingTimeBuffers (n);
 
     for (int i = 0; i < n; ++i)
     {
@@ -421,6 +500,8 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         ioL[i] = yL * 4.05f;
         ioR[i] = yR * 4.05f;
     }
+
+    mirrorRingStart();
 }
 
 #if ZENTAVO_DELAY_SSE
@@ -487,7 +568,7 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
 {
     if (! moving)
     {
-        updateReadState (channel, times[0], sampleRate);
+        updateReadState (channel, restingTime[channel], sampleRate);
         return juce::jmin (count, readState[channel].delay);
     }
 
@@ -497,7 +578,8 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
     const auto low = _mm_set1_ps (1.0f), high = _mm_set1_ps ((float) (ringLength - 1));
     const auto zero = _mm_setzero_ps(), largest = _mm_set1_ps (1073741824.0f);
     const auto ring = _mm_set1_epi32 (ringLength);
-    auto slot = _mm_add_epi32 (_mm_set1_epi32 (writePosition), _mm_setr_epi32 (0, 1, 2, 3));
+    // Counted from one slot before each write: the older tap's slot.
+    auto slot = _mm_add_epi32 (_mm_set1_epi32 (writePosition - 1), _mm_setr_epi32 (0, 1, 2, 3));
     auto shortest = high;
     auto* fractions = scratch.fraction[channel];
     auto* positions = scratch.position[channel];
@@ -511,7 +593,7 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
         shortest = _mm_min_ps (shortest, delay);
         _mm_store_ps (fractions + i, _mm_sub_ps (x, whole));
 
-        // slot - delay, brought back into the ring from either side.
+        // slot - delay - 1, brought back into the ring from either side.
         auto p = _mm_sub_epi32 (slot, _mm_cvttps_epi32 (delay));
         p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
         p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
@@ -531,7 +613,7 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
         shortestDelay = juce::jmin (shortestDelay, delay);
         fractions[i] = x - whole;
 
-        auto p = writePosition + i - delay;
+        auto p = writePosition - 1 + i - delay;
         p += p < 0 ? ringLength : 0;
         p -= p >= ringLength ? ringLength : 0;
         positions[i] = p;
@@ -540,22 +622,38 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
     return juce::jmin (count, shortestDelay);
 }
 
-void Zentavo_SimpleDelayEngine::readEchoes (int channel, const float* times, bool moving, int count) noexcept
+void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, const float* times, bool moving,
+                                            int count) noexcept
 {
+    // Each read interpolates between slot p (written d + 1 samples ago) and
+    // p + 1 (written d ago); the mirrored slot past the ring's end stands in
+    // for slot 0 after the last slot, so the pair never wraps.
     const auto* line = lineStart[channel];
     auto* echo = scratch.echo[channel];
 
     if (moving)
     {
-        const auto* fractions = scratch.fraction[channel];
-        const auto* positions = scratch.position[channel];
+        const auto* fractions = scratch.fraction[planChannel];
+        const auto* positions = scratch.position[planChannel];
+        const auto zero = _mm_setzero_ps();
+        int i = 0;
 
-        for (int i = 0; i < count; ++i)
+        for (; i + 4 <= count; i += 4)
         {
-            const auto posA = positions[i];
-            const auto posB = posA > 0 ? posA - 1 : ringLength - 1;
-            const auto a = line[posA];
-            const auto b = line[posB];
+            // Each pair is one 64-bit load: older tap low, newer tap high.
+            auto pairs01 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[i]));
+            pairs01 = _mm_loadh_pi (pairs01, reinterpret_cast<const __m64*> (line + positions[i + 1]));
+            auto pairs23 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[i + 2]));
+            pairs23 = _mm_loadh_pi (pairs23, reinterpret_cast<const __m64*> (line + positions[i + 3]));
+            const auto b = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
+            const auto a = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
+            _mm_store_ps (echo + i, _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), _mm_load_ps (fractions + i))));
+        }
+
+        for (; i < count; ++i)
+        {
+            const auto b = line[positions[i]];
+            const auto a = line[positions[i] + 1];
             echo[i] = a + (b - a) * fractions[i];
         }
 
@@ -565,29 +663,34 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, const float* times, boo
     }
 
     // A steady time: both taps walk through the ring side by side.
-    const auto& rs = readState[channel];
-    const auto fraction = rs.fraction;
-    auto posA = writePosition - rs.delay;
-    if (posA < 0)
-        posA += ringLength;
-    auto posB = posA > 0 ? posA - 1 : ringLength - 1;
+    const auto fraction = readState[channel].fraction;
+    const auto f = _mm_set1_ps (fraction);
+    const auto length = ringLength;
+    auto pos = writePosition - 1 - readState[channel].delay;
+    if (pos < 0)
+        pos += length;
 
     for (int i = 0; i < count;)
     {
-        const auto run = juce::jmin (count - i, ringLength - posA, ringLength - posB);
-        const auto* a = line + posA;
-        const auto* b = line + posB;
+        const auto run = juce::jmin (count - i, length - pos);
+        const auto* b = line + pos;
+        const auto* a = b + 1;
+        auto* out = echo + i;
+        int k = 0;
 
-        for (int k = 0; k < run; ++k)
-            echo[i + k] = a[k] + (b[k] - a[k]) * fraction;
+        for (; k + 4 <= run; k += 4)
+        {
+            const auto newer = _mm_loadu_ps (a + k);
+            _mm_storeu_ps (out + k, _mm_add_ps (newer, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (b + k), newer), f)));
+        }
+
+        for (; k < run; ++k)
+            out[k] = a[k] + (b[k] - a[k]) * fraction;
 
         i += run;
-        posA += run;
-        posB += run;
-        if (posA >= ringLength)
-            posA = 0;
-        if (posB >= ringLength)
-            posB = 0;
+        pos += run;
+        if (pos >= length)
+            pos = 0;
     }
 }
 
@@ -596,7 +699,8 @@ void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
     // Lane 0 carries the left channel, lane 1 the right: the high-pass then
     // the low-pass, each in its loop form, whose state recursion is one
     // multiply-add deep. This recursion is the only part of the loop that
-    // must go one sample after the other.
+    // must go one sample after the other; each result goes straight into
+    // its line.
     auto& hp = *highPass;
     auto& lp = *lowPass;
 
@@ -610,49 +714,47 @@ void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
     const auto lpGain = _mm_set1_ps (lp.getStateGain());
 
     // Each sample's left/right pair moves as one 64-bit half of a register.
-    auto* pairs = reinterpret_cast<__m64*> (scratch.loop);
+    const auto* pairs = reinterpret_cast<const __m64*> (scratch.loop);
     const auto zero = _mm_setzero_ps();
-
-    for (int i = 0; i < count; ++i)
-    {
-        const auto w = _mm_loadl_pi (zero, pairs + i);
-
-        const auto hpLow = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (w, hpState), hpG), hpState);
-        const auto highPassed = _mm_sub_ps (w, hpLow);
-        hpState = _mm_add_ps (_mm_mul_ps (hpState, hpDecay), _mm_mul_ps (w, hpGain));
-
-        const auto filtered = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (highPassed, lpState), lpG), lpState);
-        lpState = _mm_add_ps (_mm_mul_ps (lpState, lpDecay), _mm_mul_ps (highPassed, lpGain));
-
-        _mm_storel_pi (pairs + i, filtered);
-    }
-
-    alignas (16) float h[4], l[4];
-    _mm_store_ps (h, hpState);
-    _mm_store_ps (l, lpState);
-    hp.setState (0, h[0]);
-    hp.setState (1, h[1]);
-    lp.setState (0, l[0]);
-    lp.setState (1, l[1]);
-}
-
-void Zentavo_SimpleDelayEngine::writeLoopOutput (int count) noexcept
-{
-    auto* lineL = lineStart[0];
-    auto* lineR = lineStart[1];
-    const auto* pairs = scratch.loop;
 
     for (int i = 0; i < count;)
     {
         const auto run = juce::jmin (count - i, ringLength - writePosition);
-        auto* l = lineL + writePosition;
-        auto* r = lineR + writePosition;
-        const auto* p = pairs + 2 * i;
+        auto* l = lineStart[0] + writePosition;
+        auto* r = lineStart[1] + writePosition;
+        const auto* in = pairs + i;
 
-        for (int k = 0; k < run; ++k)
+        // One sample of both channels: the filtered left/right pair.
+        const auto filter = [&] (const __m64* pair)
         {
-            l[k] = p[2 * k];
-            r[k] = p[2 * k + 1];
+            const auto w = _mm_loadl_pi (zero, pair);
+
+            const auto hpLow = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (w, hpState), hpG), hpState);
+            const auto highPassed = _mm_sub_ps (w, hpLow);
+            hpState = _mm_add_ps (_mm_mul_ps (hpState, hpDecay), _mm_mul_ps (w, hpGain));
+
+            const auto filtered = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (highPassed, lpState), lpG), lpState);
+            lpState = _mm_add_ps (_mm_mul_ps (lpState, lpDecay), _mm_mul_ps (highPassed, lpGain));
+            return filtered;
+        };
+
+        int k = 0;
+
+        // Two samples at a time, so that each line takes one 64-bit store.
+        for (; k + 2 <= run; k += 2)
+        {
+            const auto first = filter (in + k);
+            const auto second = filter (in + k + 1);
+            const auto byLine = _mm_unpacklo_ps (first, second);   // L0 L1 R0 R1
+            _mm_storel_pi (reinterpret_cast<__m64*> (l + k), byLine);
+            _mm_storeh_pi (reinterpret_cast<__m64*> (r + k), byLine);
+        }
+
+        if (k < run)
+        {
+            const auto last = filter (in + k);
+            _mm_store_ss (l + k, last);
+            _mm_store_ss (r + k, _mm_shuffle_ps (last, last, _MM_SHUFFLE (1, 1, 1, 1)));
         }
 
         i += run;
@@ -660,6 +762,16 @@ void Zentavo_SimpleDelayEngine::writeLoopOutput (int count) noexcept
         if (writePosition >= ringLength)
             writePosition = 0;
     }
+
+    mirrorRingStart();
+
+    alignas (16) float h[4], lo[4];
+    _mm_store_ps (h, hpState);
+    _mm_store_ps (lo, lpState);
+    hp.setState (0, h[0]);
+    hp.setState (1, h[1]);
+    lp.setState (0, lo[0]);
+    lp.setState (1, lo[1]);
 }
 
 void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
@@ -677,15 +789,22 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
     k.pingHalf = _mm_set1_ps (0.707f);
     k.pingPong = pingPong;
     const auto outputGain = _mm_set1_ps (4.05f);
+    const auto sharedGlide = rightTimes == leftTimes && moving[0] && moving[1];
 
     for (int start = 0; start < n;)
     {
         auto count = juce::jmin (scratchFrames, n - start);
         count = planReads (0, leftTimes + start, moving[0], count, sampleRate);
-        count = planReads (1, rightTimes + start, moving[1], count, sampleRate);
 
-        readEchoes (0, leftTimes + start, moving[0], count);
-        readEchoes (1, rightTimes + start, moving[1], count);
+        // Both lines reading one gliding time read the same slots: the right
+        // one takes the left one's plan.
+        const auto rightPlan = sharedGlide ? 0 : 1;
+
+        if (! sharedGlide)
+            count = planReads (1, rightTimes + start, moving[1], count, sampleRate);
+
+        readEchoes (0, 0, leftTimes + start, moving[0], count);
+        readEchoes (1, rightPlan, rightTimes + start, moving[1], count);
 
         const auto* yL = scratch.echo[0];
         const auto* yR = scratch.echo[1];
@@ -737,7 +856,6 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
         }
 
         runLoopFilters (count);
-        writeLoopOutput (count);
         start += count;
     }
 }

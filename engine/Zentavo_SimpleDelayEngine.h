@@ -3,6 +3,8 @@
 #include "engine/Zentavo_DelayProcBase.h"
 #include "engine/FastPowTable.h"
 
+#include <cstring>
+
 #if defined (__SSE2__) || defined (_M_X64)
  #include <emmintrin.h>
  #define ZENTAVO_DELAY_SSE 1
@@ -14,7 +16,7 @@
 // offset ratio or an independent right time, feedback with polarity switch,
 // cross-feedback or ping-pong, and a saturator with high-pass and low-pass
 // filters inside the loop. Replaces the block with the wet signal only.
-class Zentavo_SimpleDelayEngine : public Zentavo_DelayProcBase
+class Zentavo_SimpleDelayEngine final : public Zentavo_DelayProcBase
 {
 public:
     explicit Zentavo_SimpleDelayEngine (DelayParams& params);
@@ -61,11 +63,35 @@ public:
 private:
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
 
+    // Everything a block's targets are worked out from, read once per block.
+    // A block whose settings have the same bits as the last one's leaves
+    // every target where it is, so it skips the laws.
+    // Compared byte for byte: the members leave no gap, and the last three
+    // bytes are spelt out.
+    struct BlockSettings
+    {
+        float timeL = 0.0f, timeR = 0.0f, offset = 0.0f, feedback = 0.0f, crossFeedback = 0.0f,
+              highPass = 0.0f, lowPass = 0.0f, feedbackInvert = 0.0f, tempo = 0.0f;
+        int range = 0;
+        bool syncL = false, syncR = false, pingPong = false, unlink = false, offsetModulated = false;
+        unsigned char unused[3] {};
+
+        bool sameAs (const BlockSettings& other) const noexcept
+        {
+            return std::memcmp (this, &other, sizeof (BlockSettings)) == 0;
+        }
+    };
+
+    static_assert (sizeof (BlockSettings) == 10 * sizeof (float) + 8, "BlockSettings has a gap");
+
     void processChunk (const juce::dsp::AudioBlock<float>& block);
-    void updateParameters (int numSamples);
-    void updateDelayTimes (int numSamples);
+    BlockSettings readSettings() const noexcept;
+    void updateParameters (const BlockSettings& settings, int numSamples);
+    void updateDelayTimes (const BlockSettings& settings, int numSamples);
     float timeFromSettings (float value, bool synced, int rangeIndex) const noexcept;
     void fillDelayTimeBuffers (int numSamples);
+    void fillRestingTimeBuffers (int numSamples) noexcept;
+    float feedbackGain (float smoothedFeedback) noexcept;
     void renderDelayLines (const juce::dsp::AudioBlock<float>& block, float sampleRate, float writeGainValue);
     void updateFilterCutoffs (bool highPassMoved, bool lowPassMoved) noexcept;
 
@@ -81,17 +107,18 @@ private:
 #if ZENTAVO_DELAY_SSE
     // The stereo loop in pieces of at most scratchFrames samples, each piece
     // in stages: the echoes read for the whole piece, the loop inputs for the
-    // whole piece four samples at a time, then the loop filters' recursion
-    // on its own, then the writes. A piece never reads a sample it writes
-    // itself (it is no longer than the shortest delay in it), so the stages
-    // give the same result as one sample after the other.
+    // whole piece four samples at a time, then the loop filters' recursion on
+    // its own, writing the lines as it goes. A piece never reads a sample it
+    // writes itself (it is no longer than the shortest delay in it), so the
+    // stages give the same result as one sample after the other.
     void renderStereo (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
                        const bool moving[2], float sampleRate, float writeGainValue, float feedbackGain,
                        float feedbackSign, float crossFeedbackAmount) noexcept;
     int planReads (int channel, const float* times, bool moving, int count, float sampleRate) noexcept;
-    void readEchoes (int channel, const float* times, bool moving, int count) noexcept;
-    void runLoopFilters (int count) noexcept;
-    void writeLoopOutput (int count) noexcept;
+    // Reads one line's echoes; a gliding read takes its slots from the plan
+    // planReads made for planChannel.
+    void readEchoes (int channel, int planChannel, const float* times, bool moving, int count) noexcept;
+    void runLoopFilters (int count) noexcept;   // also writes the lines
 
     static constexpr int scratchFrames = 128;
 
@@ -99,11 +126,12 @@ private:
     {
         alignas (16) float echo[2][scratchFrames];
         alignas (16) float fraction[2][scratchFrames];
-        alignas (16) int position[2][scratchFrames];   // ring slot of each read's first tap
+        alignas (16) int position[2][scratchFrames];   // ring slot of each read's older tap; the newer is the next
         alignas (16) float loop[2 * scratchFrames];     // left/right pairs into and out of the filters
     };
 
     Scratch scratch;
+    float restingTime[2] {};   // each channel's time while it does not glide
 #endif
 
     bool unlinked = false;
@@ -113,6 +141,9 @@ private:
     ReadState readState[2];
     bool sampleBySample = false;
     bool timesMoving[2] {};   // whether each channel's time buffer glides in this block
+    bool timesFilled = false; // whether the time buffers hold this block's times (at rest only the targets count)
+    BlockSettings lastSettings;
+    float lastSmoothedFeedback = -1.0f, lastFeedbackGain = 0.0f;
     float leftTarget = -1.0f, rightTarget = -1.0f;
 
     Smoother writeGain { 1.0f }, feedback { 0.5f }, crossFeedback { 0.0f },

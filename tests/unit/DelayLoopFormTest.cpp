@@ -246,6 +246,10 @@ INSTANTIATE_TEST_SUITE_P (Cases, StagedDelayLoop, ::testing::Values (
                { { "simpl_timel_sync", 1.0f }, { "simpl_timel", 0.3f }, { "simpl_fb", 0.8f } }, {}, 300.0f },
     // A long glide at a low rate, in odd blocks: gliding reads cross the ring's
     // end (both taps, and the last one to three samples of a piece).
+    // A glide that comes to rest: from then on the staged loop reads its
+    // times from the targets, the plain loop from buffers it fills itself.
+    LoopCase { "GlideComesToRestAtALowRate", 1000.0, 128, 37,
+               { { "simpl_fb", 0.8f }, { "simpl_offst", 0.7f } }, { { "simpl_timel", 0.2f } }, 0.0f, 24.0 },
     LoopCase { "GlideAcrossTheRingEnd", 1000.0, 256, 37,
                { { "simpl_timel", 1.0f }, { "simpl_offst", 0.3f }, { "simpl_fb", 0.8f } },
                { { "simpl_timel", 0.0f }, { "simpl_offst", 0.4f } }, 0.0f, 10.0 }),

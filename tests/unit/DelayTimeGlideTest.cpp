@@ -80,10 +80,12 @@ TEST (DelayTimeGlide, BothChannelsAtOnceEqualEachChannelOnItsOwn)
     {
         for (int n = 0; n < blocksPerTarget; ++n)
         {
+            // Lengths that leave 0 to 3 samples after the last group of four.
+            const auto length = block - n % 4;
             bool moved[2] {};
-            both.glideBoth (left.data(), right.data(), leftTarget, rightTarget, block, moved);
-            const bool expectedMoved[2] { single.glideTo (expectedLeft.data(), 0, leftTarget, block),
-                                          single.glideTo (expectedRight.data(), 1, rightTarget, block) };
+            both.glideBoth (left.data(), right.data(), leftTarget, rightTarget, length, moved);
+            const bool expectedMoved[2] { single.glideTo (expectedLeft.data(), 0, leftTarget, length),
+                                          single.glideTo (expectedRight.data(), 1, rightTarget, length) };
 
             for (int c = 0; c < 2; ++c)
             {
@@ -93,7 +95,7 @@ TEST (DelayTimeGlide, BothChannelsAtOnceEqualEachChannelOnItsOwn)
                 movedBlocks[c] += moved[c] ? 1 : 0;
             }
 
-            for (int i = 0; i < block; ++i)
+            for (int i = 0; i < length; ++i)
             {
                 ASSERT_EQ (left[(size_t) i], expectedLeft[(size_t) i]) << "left, block " << n << ", sample " << i;
                 ASSERT_EQ (right[(size_t) i], expectedRight[(size_t) i]) << "right, block " << n << ", sample " << i;

@@ -11,6 +11,7 @@
 #include "engine/Ks3BandEQ.h"
 #include "engine/KsAmpEngine.h"
 #include "engine/KsDucker_Engine.h"
+#include "engine/KsGainRamp.h"
 #include "engine/KsLimiter.h"
 #include "engine/KsMasterOutEngine.h"
 #include "engine/MasterParams.h"
@@ -231,6 +232,31 @@ void runDuckerAndMix (benchmark::State& state, bool automated)
     });
 }
 
+// The master gains' per-sample values as the main engine fills them, with
+// input, mix and output moving every block so that all four ramps run.
+void BM_MasterGainRampsAutomated (benchmark::State& state)
+{
+    const auto spec = specFor (state);
+    MasterParams master;
+    DuckerParams ducker;
+    master.init();
+    ducker.init();
+    KsMasterOutEngine engine (master, ducker);
+    engine.prepare (spec);
+    Automation<MasterParams> lanes { master, { { "master_in", 0.55f }, { "master_mix", 0.5f }, { "master_out", 0.45f } }, spec };
+    const auto n = (size_t) spec.maximumBlockSize;
+    std::vector<float> ramps (4 * n);
+
+    measure (state, (int) n, [&]
+    {
+        lanes.step();
+        engine.updateTargets();
+        KsGainRamp::fill ({ &engine.inputGain, &engine.wetGain, &engine.dryGain, &engine.outputGain },
+                          { ramps.data(), ramps.data() + n, ramps.data() + 2 * n, ramps.data() + 3 * n }, n);
+        benchmark::DoNotOptimize (ramps.data());
+    });
+}
+
 void BM_DuckerAndMix (benchmark::State& state)            { runDuckerAndMix (state, false); }
 void BM_DuckerAndMixAutomated (benchmark::State& state)   { runDuckerAndMix (state, true); }
 
@@ -371,5 +397,6 @@ BENCHMARK (BM_EqAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_AmpPanAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_DuckerAndMix)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_DuckerAndMixAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
+BENCHMARK (BM_MasterGainRampsAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_Ducker)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 }, { 0, 1 } });
 BENCHMARK (BM_Limiter)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });

@@ -303,4 +303,86 @@ void applyThenPair (LinearRamp& gain, LinearRamp& left, LinearRamp& right, const
     left = gl;
     right = gr;
 }
+
+void fill (const std::array<LinearRamp*, 4>& ramps, const std::array<float*, 4>& values, size_t numSamples) noexcept
+{
+#if defined (__SSE2__) || defined (_M_X64)
+    // Lane k of one register is ramp k, so each addition steps all four ramps
+    // once, lane by lane the same addition as alone. Four such steps are four
+    // samples of every ramp; a transpose turns them into four samples of each
+    // ramp, one store per array. The ramps are read and written only between
+    // runs, so they are used in place.
+    auto& r0 = *ramps[0];
+    auto& r1 = *ramps[1];
+    auto& r2 = *ramps[2];
+    auto& r3 = *ramps[3];
+    float* const out0 = values[0];
+    float* const out1 = values[1];
+    float* const out2 = values[2];
+    float* const out3 = values[3];
+    alignas (16) float lanes[4];
+
+    for (size_t i = 0; i < numSamples;)
+    {
+        const auto run = std::min ({ numSamples - i, r0.plainSteps(), r1.plainSteps(), r2.plainSteps(), r3.plainSteps() });
+        const auto end = i + run;
+        auto last = _mm_setr_ps (r0.getCurrentValue(), r1.getCurrentValue(), r2.getCurrentValue(), r3.getCurrentValue());
+        const auto step = _mm_setr_ps (r0.plainStep(), r1.plainStep(), r2.plainStep(), r3.plainStep());
+
+        for (; i + 4 <= end; i += 4)
+        {
+            auto a = _mm_add_ps (last, step);
+            auto b = _mm_add_ps (a, step);
+            auto c = _mm_add_ps (b, step);
+            last = _mm_add_ps (c, step);
+            auto d = last;
+
+            _MM_TRANSPOSE4_PS (a, b, c, d);
+            _mm_storeu_ps (out0 + i, a);
+            _mm_storeu_ps (out1 + i, b);
+            _mm_storeu_ps (out2 + i, c);
+            _mm_storeu_ps (out3 + i, d);
+        }
+
+        for (; i < end; ++i)
+        {
+            last = _mm_add_ps (last, step);
+            _mm_store_ps (lanes, last);
+            out0[i] = lanes[0];
+            out1[i] = lanes[1];
+            out2[i] = lanes[2];
+            out3[i] = lanes[3];
+        }
+
+        _mm_store_ps (lanes, last);
+        r0.advancePlain (run, lanes[0]);
+        r1.advancePlain (run, lanes[1]);
+        r2.advancePlain (run, lanes[2]);
+        r3.advancePlain (run, lanes[3]);
+
+        // The sample where a ramp lands: each takes its own step.
+        if (i < numSamples)
+        {
+            const auto v0 = r0.getNextValue(), v1 = r1.getNextValue(), v2 = r2.getNextValue(), v3 = r3.getNextValue();
+            out0[i] = v0;
+            out1[i] = v1;
+            out2[i] = v2;
+            out3[i] = v3;
+            ++i;
+        }
+    }
+#else
+    std::array<LinearRamp, 4> local { *ramps[0], *ramps[1], *ramps[2], *ramps[3] };
+
+    runRamps<4> ({ &local[0], &local[1], &local[2], &local[3] }, numSamples,
+                 [&values] (size_t i, const std::array<float, 4>& v)
+                 {
+                     for (size_t k = 0; k < 4; ++k)
+                         values[k][i] = v[k];
+                 });
+
+    for (size_t k = 0; k < 4; ++k)
+        *ramps[k] = local[k];
+#endif
+}
 }

@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <limits>
 
 // Applying linear gain smoothers to audio blocks: per sample while a ramp
@@ -134,4 +135,12 @@ namespace KsGainRamp
     void apply (LinearRamp& ramp, const juce::dsp::AudioBlock<float>& block) noexcept;
 
     void setSteps (LinearRamp& ramp, int steps) noexcept;
+
+    // Writes the next numSamples values of each of four ramps into its own
+    // array, the values of stepping every ramp once per sample, bit for bit,
+    // and leaves each ramp after them. The four step side by side as plain
+    // additions between the samples where one of them lands; a ramp at rest
+    // adds -0 and so repeats its value.
+    void fill (const std::array<LinearRamp*, 4>& ramps, const std::array<float*, 4>& values,
+               size_t numSamples) noexcept;
 }

@@ -3,6 +3,7 @@
 #include "engine/DuckerParams.h"
 #include "engine/KsProcBase.h"
 #include "engine/KsDucker_Engine.h"
+#include "engine/KsGainRamp.h"
 #include "engine/MasterParams.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -38,10 +39,12 @@ public:
     // Sets the mod-signal block of the section and of the ducker.
     void setModulationBlock (const juce::dsp::AudioBlock<float>& block) noexcept;
 
-    using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    using Ramp = KsGainRamp::LinearRamp;
 
-    // The four gains of the chain, advanced per sample while they move.
-    Smoother inputGain { 1.0f }, dryGain { 0.5f }, wetGain { 0.5f }, outputGain { 1.0f };
+    // The four gains of the chain, advanced per sample while they move: linear
+    // ramps as the framework's smoother steps them, with the step readable so
+    // that a block of values can be filled by plain additions.
+    Ramp inputGain { 1.0f }, dryGain { 0.5f }, wetGain { 0.5f }, outputGain { 1.0f };
 
     // The engine's mod-signal block; kept for modulation, not read.
     juce::dsp::AudioBlock<float> modulationBlock;

@@ -167,17 +167,12 @@ float Zentavo_MainEngine::modulationAmount (const juce::dsp::AudioBlock<float>& 
 //==============================================================================
 Zentavo_MainEngine::GlidingGains Zentavo_MainEngine::fillGainRamps (size_t n) noexcept
 {
-    // Each gain steps once per sample exactly as it would inside its multiply
-    // loop; with its values in an array the multiplies vectorise. The steps
-    // run on local copies: the smoothers themselves could, as far as the
-    // compiler knows, be overwritten by the stores into the arrays, which
-    // would keep their values in memory on every step.
-    //
+    // Each gain's values are those of stepping it once per sample, as inside
+    // its multiply loop; with the values in arrays the multiplies vectorise.
     // All four take their targets together at the chunk's start and nothing
-    // in the chain moves them before they are used, so those that glide step
-    // side by side in one loop: their ramps do not depend on each other, so
-    // their steps overlap. A resting mix gain steps to its own value, which
-    // multiplies the same as the scalar.
+    // in the chain moves them before they are used, so whenever one glides
+    // all four are filled side by side in one pass; a resting gain's values
+    // are its own value, which multiplies the same as the scalar.
     auto& input = masterOut.inputGain;
     auto& wet = masterOut.wetGain;
     auto& dry = masterOut.dryGain;
@@ -185,57 +180,9 @@ Zentavo_MainEngine::GlidingGains Zentavo_MainEngine::fillGainRamps (size_t n) no
 
     const GlidingGains gliding { input.isSmoothing(), wet.isSmoothing() || dry.isSmoothing() || output.isSmoothing() };
 
-    auto* i = rampAt (inputRamp);
-    auto* w = rampAt (wetRamp);
-    auto* d = rampAt (dryRamp);
-    auto* o = rampAt (outputRamp);
-
-    if (gliding.input && gliding.mix)
-    {
-        auto inputSteps = input;
-        auto wetSteps = wet;
-        auto drySteps = dry;
-        auto outputSteps = output;
-
-        for (size_t k = 0; k < n; ++k)
-        {
-            i[k] = inputSteps.getNextValue();
-            w[k] = wetSteps.getNextValue();
-            d[k] = drySteps.getNextValue();
-            o[k] = outputSteps.getNextValue();
-        }
-
-        input = inputSteps;
-        wet = wetSteps;
-        dry = drySteps;
-        output = outputSteps;
-    }
-    else if (gliding.input)
-    {
-        auto inputSteps = input;
-
-        for (size_t k = 0; k < n; ++k)
-            i[k] = inputSteps.getNextValue();
-
-        input = inputSteps;
-    }
-    else if (gliding.mix)
-    {
-        auto wetSteps = wet;
-        auto drySteps = dry;
-        auto outputSteps = output;
-
-        for (size_t k = 0; k < n; ++k)
-        {
-            w[k] = wetSteps.getNextValue();
-            d[k] = drySteps.getNextValue();
-            o[k] = outputSteps.getNextValue();
-        }
-
-        wet = wetSteps;
-        dry = drySteps;
-        output = outputSteps;
-    }
+    if (gliding.input || gliding.mix)
+        KsGainRamp::fill ({ &input, &wet, &dry, &output },
+                          { rampAt (inputRamp), rampAt (wetRamp), rampAt (dryRamp), rampAt (outputRamp) }, n);
 
     return gliding;
 }

@@ -418,3 +418,87 @@ TEST (MainEngine, EachMasterGainRampsAloneOrWithOthers)
         }
     }
 }
+
+TEST (MainEngine, MasterAutomationMatchesSmoothersSteppedPerSample)
+{
+    // The host moves input, mix and output on random blocks of random length
+    // (longer than the prepared maximum too, so that a block runs in pieces);
+    // the output is each gain's framework smoother stepped once per sample.
+    // Before the first echo the wet signal is zero, so the output is
+    // ((input * input gain) * dry gain) * output gain.
+    struct Case { const char* name; std::vector<int> blockLengths; int movesInTen; };
+    const Case cases[] {
+        { "every block, short blocks", { 1, 3, 4, 5, 31, 32, 33 }, 10 },
+        { "some blocks, mixed lengths", { 7, 64, 100, 239, 240, 256 }, 4 },
+        { "rarely, long blocks", { 300, 511, 512, 513, 1200 }, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EngineRig rig;
+        rig.syncHalfNote();   // first echo after 24000 samples
+        rig.engine->parameterChanged ("master_mix", 0.4f);
+        rig.render (rig.silence (1000));   // every gain at rest, the dry path open
+
+        const auto smoother = [] (float value)
+        {
+            juce::SmoothedValue<float> s;
+            s.reset (MasterLaws::rampSteps (48000.0));
+            s.setCurrentAndTargetValue (value);
+            return s;
+        };
+
+        juce::SmoothedValue<float> expectedGains[2][3];   // [channel][input, dry, output]
+
+        for (auto& channel : expectedGains)
+        {
+            channel[0] = smoother (MasterLaws::gain (0.5f));
+            channel[1] = smoother (MasterLaws::dryGain (0.4f));
+            channel[2] = smoother (MasterLaws::gain (0.5f));
+        }
+
+        juce::Random random (11);
+        int rendered = 0;
+
+        for (int block = 0; rendered < 20000; ++block)
+        {
+            const std::pair<const char*, int> moves[] { { "master_in", 0 }, { "master_mix", 1 }, { "master_out", 2 } };
+
+            for (const auto& [id, gain] : moves)
+            {
+                if (random.nextInt (10) >= c.movesInTen)
+                    continue;
+
+                const auto value = random.nextFloat();
+                rig.engine->parameterChanged (id, value);
+
+                for (auto& channel : expectedGains)
+                    channel[gain].setTargetValue (gain == 1 ? MasterLaws::dryGain (value) : MasterLaws::gain (value));
+            }
+
+            const auto length = c.blockLengths[(size_t) random.nextInt ((int) c.blockLengths.size())];
+            juce::AudioBuffer<float> input (2, length);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    input.setSample (ch, i, random.nextFloat() - 0.5f);
+
+            const auto out = rig.render (input, length);
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                auto* gains = expectedGains[ch];
+
+                for (int i = 0; i < length; ++i)
+                {
+                    const auto expected = ((input.getSample (ch, i) * gains[0].getNextValue()) * gains[1].getNextValue())
+                                          * gains[2].getNextValue();
+                    ASSERT_EQ (out.getSample (ch, i), expected) << "block " << block << " channel " << ch << " sample " << i;
+                }
+            }
+
+            rendered += length;
+        }
+    }
+}

@@ -1,0 +1,110 @@
+#include "engine/KsGainRamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace
+{
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof b);
+    return b;
+}
+}
+
+TEST (KsGainRamp, FillMatchesFourSmoothersSteppedPerSample)
+{
+    // Four ramps filled side by side against four framework smoothers stepped
+    // once per sample, over random target sequences and block lengths: ramps
+    // landing inside a block, on its first or last sample, or blocks later;
+    // new targets while a ramp runs; some ramps at rest while others move
+    // (values 1, 0, -0); steps that are subnormal.
+    struct Case
+    {
+        const char* name;
+        int steps;
+        float start[4];
+        std::vector<int> blockLengths;
+        int movesInTen;   // how often, in ten blocks, a ramp takes a new target
+        bool tinyMoves;   // targets so close to 0 that the steps are subnormal
+    };
+
+    const Case cases[] {
+        { "master ramp, short blocks",     239, { 1.0f, 0.5f, 0.5f, 1.0f },   { 1, 3, 4, 5, 7, 31, 32, 33 }, 5, false },
+        { "master ramp, long blocks",      239, { 0.2f, 0.0f, 1.0f, 6.3f },   { 238, 239, 240, 256, 512, 1024 }, 3, false },
+        { "every block moves",             239, { 1.0f, 0.5f, 0.5f, 1.0f },   { 32, 64, 17 }, 10, false },
+        { "rarely moves",                  132, { -0.0f, 0.0f, 1.0f, 0.7f },  { 0, 1, 2, 8, 100, 300 }, 1, false },
+        { "ramps of one step",             1,   { 0.3f, 0.3f, 0.3f, 0.3f },   { 1, 2, 4, 9 }, 6, false },
+        { "ramps of two steps",            2,   { 1.0f, 2.0f, 3.0f, 4.0f },   { 1, 3, 4, 5, 8 }, 6, false },
+        { "no ramp",                       0,   { 1.0f, 0.5f, 0.5f, 1.0f },   { 5, 32, 100 }, 5, false },
+        { "subnormal steps",               239, { 1.0e-38f, 0.0f, 1.0f, 0.5f }, { 4, 13, 64, 250 }, 5, true },
+    };
+
+    for (const auto flushDenormals : { false, true })
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.name << (flushDenormals ? ", flushing denormals" : ""));
+        std::optional<juce::ScopedNoDenormals> noDenormals;
+
+        if (flushDenormals)
+            noDenormals.emplace();
+
+        std::array<KsGainRamp::LinearRamp, 4> ramps;
+        std::array<KsGainRamp::Smoother, 4> smoothers;
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            ramps[k] = KsGainRamp::LinearRamp (c.start[k]);
+            smoothers[k].setCurrentAndTargetValue (c.start[k]);
+            KsGainRamp::setSteps (ramps[k], c.steps);
+            KsGainRamp::setSteps (smoothers[k], c.steps);
+        }
+
+        constexpr size_t capacity = 1024, guard = 4;
+        constexpr float unwritten = 123.0f;
+        std::vector<float> memory (4 * (capacity + guard));
+        juce::Random random (7);
+
+        for (int block = 0; block < 60; ++block)
+        {
+            for (size_t k = 0; k < 4; ++k)
+            {
+                if (random.nextInt (10) >= c.movesInTen)
+                    continue;
+
+                auto target = random.nextFloat() * (c.tinyMoves ? 1.0e-36f : 4.0f);
+
+                if (random.nextInt (8) == 0)
+                    target = ramps[k].getTargetValue();   // the same target again: no new ramp
+
+                ramps[k].setTargetValue (target);
+                smoothers[k].setTargetValue (target);
+            }
+
+            const auto n = (size_t) c.blockLengths[(size_t) random.nextInt ((int) c.blockLengths.size())];
+            std::fill (memory.begin(), memory.end(), unwritten);
+            const std::array<float*, 4> arrays { &memory[0], &memory[capacity + guard],
+                                                 &memory[2 * (capacity + guard)], &memory[3 * (capacity + guard)] };
+            KsGainRamp::fill ({ &ramps[0], &ramps[1], &ramps[2], &ramps[3] }, arrays, n);
+
+            for (size_t k = 0; k < 4; ++k)
+            {
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ (bitsOf (arrays[k][i]), bitsOf (smoothers[k].getNextValue()))
+                        << "block " << block << " ramp " << k << " sample " << i << " of " << n;
+
+                for (size_t i = n; i < n + guard; ++i)
+                    ASSERT_EQ (arrays[k][i], unwritten) << "block " << block << " ramp " << k << " wrote past its end";
+
+                ASSERT_EQ (bitsOf (ramps[k].getCurrentValue()), bitsOf (smoothers[k].getCurrentValue())) << "block " << block;
+                ASSERT_EQ (bitsOf (ramps[k].getTargetValue()), bitsOf (smoothers[k].getTargetValue())) << "block " << block;
+                ASSERT_EQ (ramps[k].isSmoothing(), smoothers[k].isSmoothing()) << "block " << block;
+            }
+        }
+    }
+}

@@ -79,24 +79,39 @@ void BypassDelay::write (const float* const* channels, int numChannels, int numS
 {
     const int channelsToRun = juce::jmin (numChannels, line.getNumChannels());
     const int n = juce::jmax (0, numSamples);
+    auto* const* ring = line.getArrayOfWritePointers();
+
+    if (n <= lineLength)
+    {
+        // A block of the prepared size, the usual case: one run, which every
+        // channel splits at the same place where it wraps; the position then
+        // moves on by less than one turn.
+        const int first = juce::jmin (n, lineLength - writePosition);
+
+        for (int ch = 0; ch < channelsToRun; ++ch)
+        {
+            juce::FloatVectorOperations::copy (ring[ch] + writePosition, channels[ch], first);
+
+            if (first < n)
+                juce::FloatVectorOperations::copy (ring[ch], channels[ch] + first, n - first);
+        }
+
+        writePosition += n;
+
+        if (writePosition >= lineLength)
+            writePosition -= lineLength;
+
+        return;
+    }
 
     for (int ch = 0; ch < channelsToRun; ++ch)
     {
-        auto* ring = line.getWritePointer (ch);
-
-        if (n <= lineLength)
-        {
-            // A block of the prepared size, the usual case: one run.
-            copyIntoRing (ring, lineLength, writePosition, channels[ch], n);
-            continue;
-        }
-
         int write = writePosition;
 
         for (int done = 0; done < n;)
         {
             const auto run = juce::jmin (n - done, lineLength);
-            copyIntoRing (ring, lineLength, write, channels[ch] + done, run);
+            copyIntoRing (ring[ch], lineLength, write, channels[ch] + done, run);
             write = (write + run) % lineLength;
             done += run;
         }

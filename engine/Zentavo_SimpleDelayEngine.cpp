@@ -561,6 +561,59 @@ namespace
             wR = _mm_mul_ps (_mm_add_ps (qR, fbR), k.writeGain);
         }
     }
+    // The line inputs and outputs of one piece: the echoes four samples at a
+    // time, then the last one to three samples through the same arithmetic.
+    // `echoFour (i, l, r)` gives the echoes of samples i..i + 3, `echoOne (i,
+    // l, r)` those of sample i. The inputs go to `loopPairs` as left/right
+    // pairs, the echoes at their output level replace the inputs.
+    template <typename EchoFour, typename EchoOne>
+    inline void renderLoopInputs (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
+                                  EchoFour&& echoFour, EchoOne&& echoOne) noexcept
+    {
+        const auto outputGain = _mm_set1_ps (4.05f);
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+        {
+            __m128 echoL, echoR, wL, wR;
+            echoFour (i, echoL, echoR);
+            loopInputsFour (_mm_loadu_ps (inL + i), _mm_loadu_ps (inR + i), echoL, echoR, k, wL, wR);
+            _mm_store_ps (loopPairs + 2 * i, _mm_unpacklo_ps (wL, wR));
+            _mm_store_ps (loopPairs + 2 * i + 4, _mm_unpackhi_ps (wL, wR));
+            _mm_storeu_ps (inL + i, _mm_mul_ps (echoL, outputGain));
+            _mm_storeu_ps (inR + i, _mm_mul_ps (echoR, outputGain));
+        }
+
+        if (i < count)
+        {
+            alignas (16) float tail[4][4] {};
+            const auto left = count - i;
+
+            for (int j = 0; j < left; ++j)
+            {
+                tail[0][j] = inL[i + j];
+                tail[1][j] = inR[i + j];
+                echoOne (i + j, tail[2][j], tail[3][j]);
+            }
+
+            __m128 wL, wR;
+            const auto echoL = _mm_load_ps (tail[2]), echoR = _mm_load_ps (tail[3]);
+            loopInputsFour (_mm_load_ps (tail[0]), _mm_load_ps (tail[1]), echoL, echoR, k, wL, wR);
+            alignas (16) float pairs[8];
+            _mm_store_ps (pairs, _mm_unpacklo_ps (wL, wR));
+            _mm_store_ps (pairs + 4, _mm_unpackhi_ps (wL, wR));
+            _mm_store_ps (tail[0], _mm_mul_ps (echoL, outputGain));
+            _mm_store_ps (tail[1], _mm_mul_ps (echoR, outputGain));
+
+            for (int j = 0; j < left; ++j)
+            {
+                loopPairs[2 * (i + j)] = pairs[2 * j];
+                loopPairs[2 * (i + j) + 1] = pairs[2 * j + 1];
+                inL[i + j] = tail[0][j];
+                inR[i + j] = tail[1][j];
+            }
+        }
+    }
 }
 
 int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool moving, int count,
@@ -666,9 +719,7 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, const 
     const auto fraction = readState[channel].fraction;
     const auto f = _mm_set1_ps (fraction);
     const auto length = ringLength;
-    auto pos = writePosition - 1 - readState[channel].delay;
-    if (pos < 0)
-        pos += length;
+    auto pos = steadyReadStart (channel);
 
     for (int i = 0; i < count;)
     {
@@ -788,7 +839,6 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
     k.pingScaleLeft = _mm_set1_ps (g * s);
     k.pingHalf = _mm_set1_ps (0.707f);
     k.pingPong = pingPong;
-    const auto outputGain = _mm_set1_ps (4.05f);
     const auto sharedGlide = rightTimes == leftTimes && moving[0] && moving[1];
 
     for (int start = 0; start < n;)
@@ -803,56 +853,56 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
         if (! sharedGlide)
             count = planReads (1, rightTimes + start, moving[1], count, sampleRate);
 
-        readEchoes (0, 0, leftTimes + start, moving[0], count);
-        readEchoes (1, rightPlan, rightTimes + start, moving[1], count);
-
-        const auto* yL = scratch.echo[0];
-        const auto* yR = scratch.echo[1];
         auto* inL = ioL + start;
         auto* inR = ioR + start;
-        int i = 0;
 
-        for (; i + 4 <= count; i += 4)
+        // Both times steady and neither read crossing the ring's end in this
+        // piece (the usual case): the echoes are read inside the loop below
+        // rather than staged in the scratch first, by the same arithmetic as
+        // readEchoes.
+        const auto olderL = steadyReadStart (0), olderR = steadyReadStart (1);
+
+        if (! moving[0] && ! moving[1] && count <= ringLength - olderL && count <= ringLength - olderR)
         {
-            __m128 wL, wR;
-            const auto echoL = _mm_load_ps (yL + i), echoR = _mm_load_ps (yR + i);
-            loopInputsFour (_mm_loadu_ps (inL + i), _mm_loadu_ps (inR + i), echoL, echoR, k, wL, wR);
-            _mm_store_ps (scratch.loop + 2 * i, _mm_unpacklo_ps (wL, wR));
-            _mm_store_ps (scratch.loop + 2 * i + 4, _mm_unpackhi_ps (wL, wR));
-            _mm_storeu_ps (inL + i, _mm_mul_ps (echoL, outputGain));
-            _mm_storeu_ps (inR + i, _mm_mul_ps (echoR, outputGain));
+            const auto* bL = lineStart[0] + olderL;
+            const auto* bR = lineStart[1] + olderR;
+            const auto* aL = bL + 1;
+            const auto* aR = bR + 1;
+            const auto fractionL = readState[0].fraction, fractionR = readState[1].fraction;
+            const auto fL = _mm_set1_ps (fractionL), fR = _mm_set1_ps (fractionR);
+
+            renderLoopInputs (inL, inR, count, k, scratch.loop,
+                              [&] (int i, __m128& echoL, __m128& echoR)
+                              {
+                                  const auto newerL = _mm_loadu_ps (aL + i), newerR = _mm_loadu_ps (aR + i);
+                                  echoL = _mm_add_ps (newerL, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (bL + i), newerL), fL));
+                                  echoR = _mm_add_ps (newerR, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (bR + i), newerR), fR));
+                              },
+                              [&] (int i, float& echoL, float& echoR)
+                              {
+                                  echoL = aL[i] + (bL[i] - aL[i]) * fractionL;
+                                  echoR = aR[i] + (bR[i] - aR[i]) * fractionR;
+                              });
         }
-
-        if (i < count)
+        else
         {
-            // The last one to three samples through the same arithmetic.
-            alignas (16) float tail[4][4] {};
-            const auto left = count - i;
+            readEchoes (0, 0, leftTimes + start, moving[0], count);
+            readEchoes (1, rightPlan, rightTimes + start, moving[1], count);
 
-            for (int j = 0; j < left; ++j)
-            {
-                tail[0][j] = inL[i + j];
-                tail[1][j] = inR[i + j];
-                tail[2][j] = yL[i + j];
-                tail[3][j] = yR[i + j];
-            }
+            const auto* yL = scratch.echo[0];
+            const auto* yR = scratch.echo[1];
 
-            __m128 wL, wR;
-            const auto echoL = _mm_load_ps (tail[2]), echoR = _mm_load_ps (tail[3]);
-            loopInputsFour (_mm_load_ps (tail[0]), _mm_load_ps (tail[1]), echoL, echoR, k, wL, wR);
-            alignas (16) float pairs[8];
-            _mm_store_ps (pairs, _mm_unpacklo_ps (wL, wR));
-            _mm_store_ps (pairs + 4, _mm_unpackhi_ps (wL, wR));
-            _mm_store_ps (tail[0], _mm_mul_ps (echoL, outputGain));
-            _mm_store_ps (tail[1], _mm_mul_ps (echoR, outputGain));
-
-            for (int j = 0; j < left; ++j)
-            {
-                scratch.loop[2 * (i + j)] = pairs[2 * j];
-                scratch.loop[2 * (i + j) + 1] = pairs[2 * j + 1];
-                inL[i + j] = tail[0][j];
-                inR[i + j] = tail[1][j];
-            }
+            renderLoopInputs (inL, inR, count, k, scratch.loop,
+                              [&] (int i, __m128& echoL, __m128& echoR)
+                              {
+                                  echoL = _mm_load_ps (yL + i);
+                                  echoR = _mm_load_ps (yR + i);
+                              },
+                              [&] (int i, float& echoL, float& echoR)
+                              {
+                                  echoL = yL[i];
+                                  echoR = yR[i];
+                              });
         }
 
         runLoopFilters (count);

@@ -120,6 +120,13 @@ private:
     void readEchoes (int channel, int planChannel, const float* times, bool moving, int count) noexcept;
     void runLoopFilters (int count) noexcept;   // also writes the lines
 
+    // The slot of a steady read's older tap for the next sample written.
+    int steadyReadStart (int channel) const noexcept
+    {
+        const auto pos = writePosition - 1 - readState[channel].delay;
+        return pos < 0 ? pos + ringLength : pos;
+    }
+
     static constexpr int scratchFrames = 128;
 
     struct Scratch

@@ -111,6 +111,7 @@ void Zentavo_SimpleDelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
         r.lastTime = -1.0f;
 
     force = true;
+    atRest = false;
 }
 
 void Zentavo_SimpleDelayEngine::reset()
@@ -120,6 +121,7 @@ void Zentavo_SimpleDelayEngine::reset()
     // With the lines empty there is nothing to glide from: the next block
     // starts on the times of the current settings and tempo.
     jumpToTargets = true;
+    atRest = false;
 
     highPassPosition.setCurrentAndTargetValue (highPassPosition.getTargetValue());
     lowPassPosition.setCurrentAndTargetValue (lowPassPosition.getTargetValue());
@@ -208,7 +210,25 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
     if (params.clearRequested.load() && params.clearRequested.exchange (false))
         clearBuffers();
 
-    updateParameters (readSettings(), n);
+    const auto settings = readSettings();
+
+#if ZENTAVO_DELAY_SSE
+    // After a block that left everything at rest, the same settings give
+    // the same gains, times and read positions: the loop runs on them as
+    // they stand.
+    if (atRest && settings.sameAs (lastSettings) && ! sampleBySample && block.getNumChannels() >= 2)
+    {
+        static constexpr bool resting[2] {};
+        const auto* times = timeBuffers.getChannelPointer (0);
+        renderStereo (block.getChannelPointer (0), block.getChannelPointer (1), n, times, times, resting,
+                      (float) spec.sampleRate);
+        return;
+    }
+
+    atRest = false;
+#endif
+
+    updateParameters (settings, n);
 
     const auto wg = writeGain.getNextValue();
 
@@ -466,7 +486,14 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         const bool moving[2] { timesMoving[0], offsetActive ? timesMoving[1] : timesMoving[0] };
         restingTime[0] = leftTarget;
         restingTime[1] = offsetActive ? rightTarget : leftTarget;
-        renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate, wg, g, s, c);
+        setLoopGains (wg, g, s, c);
+        renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate);
+
+        // Once no smoother moves and both times rest, the next block with the
+        // same settings would work out these same gains and times again.
+        atRest = ! moving[0] && ! moving[1] && ! lastSettings.offsetModulated
+              && ! writeGain.isSmoothing() && ! feedback.isSmoothing() && ! crossFeedback.isSmoothing()
+              && ! feedbackSign.isSmoothing() && ! highPassPosition.isSmoothing() && ! lowPassPosition.isSmoothing();
         return;
     }
 #endif
@@ -528,12 +555,7 @@ namespace
         return _mm_div_ps (num, den);
     }
 
-    // What the loop gains are for one block.
-    struct LoopGains
-    {
-        __m128 quarter, writeGain, feedbackGain, sign, ownShare, otherShare, pingScaleLeft, pingHalf;
-        bool pingPong;
-    };
+    using LoopGains = ZentavoDelayLoopGains;
 
     // Line inputs for four consecutive samples of each channel: the input at
     // a quarter plus the saturated feedback, times the write gain.
@@ -825,11 +847,9 @@ void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
     lp.setState (1, lo[1]);
 }
 
-void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
-                                              const float* leftTimes, const float* rightTimes, const bool moving[2],
-                                              float sampleRate, float wg, float g, float s, float c) noexcept
+void Zentavo_SimpleDelayEngine::setLoopGains (float wg, float g, float s, float c) noexcept
 {
-    LoopGains k;
+    auto& k = loopGains;
     k.quarter = _mm_set1_ps (0.25f);
     k.writeGain = _mm_set1_ps (wg);
     k.feedbackGain = _mm_set1_ps (g);
@@ -839,6 +859,13 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
     k.pingScaleLeft = _mm_set1_ps (g * s);
     k.pingHalf = _mm_set1_ps (0.707f);
     k.pingPong = pingPong;
+}
+
+void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
+                                              const float* leftTimes, const float* rightTimes, const bool moving[2],
+                                              float sampleRate) noexcept
+{
+    const auto& k = loopGains;
     const auto sharedGlide = rightTimes == leftTimes && moving[0] && moving[1];
 
     for (int start = 0; start < n;)

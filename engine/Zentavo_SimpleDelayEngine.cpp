@@ -541,7 +541,7 @@ namespace
 
     // The saturator on four values at once, operation for operation as the
     // scalar form.
-    inline __m128 saturateFour (__m128 x) noexcept
+    forcedinline __m128 saturateFour (__m128 x) noexcept
     {
         const auto a = absolute (x);
         const auto x2 = _mm_mul_ps (x, x);
@@ -559,7 +559,7 @@ namespace
 
     // Line inputs for four consecutive samples of each channel: the input at
     // a quarter plus the saturated feedback, times the write gain.
-    inline void loopInputsFour (__m128 inL, __m128 inR, __m128 yL, __m128 yR, const LoopGains& k,
+    forcedinline void loopInputsFour (__m128 inL, __m128 inR, __m128 yL, __m128 yR, const LoopGains& k,
                                 __m128& wL, __m128& wR) noexcept
     {
         const auto qL = _mm_mul_ps (inL, k.quarter);
@@ -589,7 +589,7 @@ namespace
     // l, r)` those of sample i. The inputs go to `loopPairs` as left/right
     // pairs, the echoes at their output level replace the inputs.
     template <typename EchoFour, typename EchoOne>
-    inline void renderLoopInputs (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
+    forcedinline void renderLoopInputs (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
                                   EchoFour&& echoFour, EchoOne&& echoOne) noexcept
     {
         const auto outputGain = _mm_set1_ps (4.05f);

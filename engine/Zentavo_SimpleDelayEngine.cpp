@@ -210,13 +210,16 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
     if (params.clearRequested.load() && params.clearRequested.exchange (false))
         clearBuffers();
 
-    const auto settings = readSettings();
+    // Taken before the values: a value stored after it shows in the next
+    // block's count.
+    const auto changes = params.changeCount.load();
 
 #if ZENTAVO_DELAY_SSE
-    // After a block that left everything at rest, the same settings give
-    // the same gains, times and read positions: the loop runs on them as
-    // they stand.
-    if (atRest && settings.sameAs (lastSettings) && ! sampleBySample && block.getNumChannels() >= 2)
+    // After a block that left everything at rest, no new value and the same
+    // tempo give the same gains, times and read positions: the loop runs on
+    // them as they stand.
+    if (atRest && changes == lastChangeCount && tempo == lastSettings.tempo && ! sampleBySample
+        && block.getNumChannels() >= 2)
     {
         static constexpr bool resting[2] {};
         const auto* times = timeBuffers.getChannelPointer (0);
@@ -228,7 +231,8 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
     atRest = false;
 #endif
 
-    updateParameters (settings, n);
+    lastChangeCount = changes;
+    updateParameters (readSettings(), n);
 
     const auto wg = writeGain.getNextValue();
 

@@ -152,8 +152,10 @@ private:
 #endif
 
     // The last stereo block left every smoother and both times at rest on
-    // lastSettings: a block with the same settings runs on loopGains as they are.
+    // lastSettings: a block with no new value and the same tempo runs on
+    // loopGains as they are.
     bool atRest = false;
+    unsigned int lastChangeCount = 0;   // the parameters' change count before the last block read them
     bool unlinked = false;
     float ratio = 1.0f;
     bool pingPong = false;

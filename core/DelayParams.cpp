@@ -195,6 +195,7 @@ void DelayParams::init()
     simplTimeR.exchange (0.5f);
     simplTimeLSync.exchange (false);
     simplTimeRSync.exchange (false);
+    changeCount.fetch_add (1);
 }
 
 //==============================================================================
@@ -228,6 +229,8 @@ void DelayParams::setParameterAt (int p, float v)
             updateModulatedFlag (a.knob);
             break;
     }
+
+    changeCount.fetch_add (1);
 }
 
 void DelayParams::updateModulatedFlag (int knob) noexcept
@@ -242,4 +245,5 @@ void DelayParams::updateModulatedFlag (int knob) noexcept
     };
 
     modulated[knob].exchange (active (2 * knob) || active (2 * knob + 1));
+    changeCount.fetch_add (1);
 }

@@ -7,7 +7,7 @@
 
 // Hand-over point between the thread that changes a delay parameter and the
 // audio thread: every value is an atomic stored by exchange and read by the
-// delay engine once per block. The position of an ID in the list decides how
+// delay engine once per block, or not at all while changeCount stands still. The position of an ID in the list decides how
 // its value is stored.
 class DelayParams
 {
@@ -78,6 +78,12 @@ public:
     // Raised by any thread to ask the delay engine to clear its lines; the
     // engine lowers it once it has done so.
     std::atomic<bool>  clearRequested { false };
+
+    // Counts the values stored through init(), setParameter(), setParameterAt()
+    // and updateModulatedFlag(), each counted after it is stored: a reader
+    // that finds the count it saw before reading the values last time has no
+    // new value to read. Values are stored through these functions only.
+    std::atomic<unsigned int> changeCount { 0 };
 
 private:
     enum class Store : unsigned char { floatValue, boolValue, intValue, pmModeValue, fbInvValue, source, depth };

@@ -111,6 +111,7 @@ void Zentavo_SimpleDelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
         r.lastTime = -1.0f;
 
     force = true;
+    atRest = false;
 }
 
 void Zentavo_SimpleDelayEngine::reset()
@@ -120,6 +121,7 @@ void Zentavo_SimpleDelayEngine::reset()
     // With the lines empty there is nothing to glide from: the next block
     // starts on the times of the current settings and tempo.
     jumpToTargets = true;
+    atRest = false;
 
     highPassPosition.setCurrentAndTargetValue (highPassPosition.getTargetValue());
     lowPassPosition.setCurrentAndTargetValue (lowPassPosition.getTargetValue());
@@ -208,6 +210,28 @@ void Zentavo_SimpleDelayEngine::processChunk (const juce::dsp::AudioBlock<float>
     if (params.clearRequested.load() && params.clearRequested.exchange (false))
         clearBuffers();
 
+    // Taken before the values: a value stored after it shows in the next
+    // block's count.
+    const auto changes = params.changeCount.load();
+
+#if ZENTAVO_DELAY_SSE
+    // After a block that left everything at rest, no new value and the same
+    // tempo give the same gains, times and read positions: the loop runs on
+    // them as they stand.
+    if (atRest && changes == lastChangeCount && tempo == lastSettings.tempo && ! sampleBySample
+        && block.getNumChannels() >= 2)
+    {
+        static constexpr bool resting[2] {};
+        const auto* times = timeBuffers.getChannelPointer (0);
+        renderStereo (block.getChannelPointer (0), block.getChannelPointer (1), n, times, times, resting,
+                      (float) spec.sampleRate);
+        return;
+    }
+
+    atRest = false;
+#endif
+
+    lastChangeCount = changes;
     updateParameters (readSettings(), n);
 
     const auto wg = writeGain.getNextValue();
@@ -466,7 +490,14 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         const bool moving[2] { timesMoving[0], offsetActive ? timesMoving[1] : timesMoving[0] };
         restingTime[0] = leftTarget;
         restingTime[1] = offsetActive ? rightTarget : leftTarget;
-        renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate, wg, g, s, c);
+        setLoopGains (wg, g, s, c);
+        renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate);
+
+        // Once no smoother moves and both times rest, the next block with the
+        // same settings would work out these same gains and times again.
+        atRest = ! moving[0] && ! moving[1] && ! lastSettings.offsetModulated
+              && ! writeGain.isSmoothing() && ! feedback.isSmoothing() && ! crossFeedback.isSmoothing()
+              && ! feedbackSign.isSmoothing() && ! highPassPosition.isSmoothing() && ! lowPassPosition.isSmoothing();
         return;
     }
 #endif
@@ -514,7 +545,7 @@ namespace
 
     // The saturator on four values at once, operation for operation as the
     // scalar form.
-    inline __m128 saturateFour (__m128 x) noexcept
+    forcedinline __m128 saturateFour (__m128 x) noexcept
     {
         const auto a = absolute (x);
         const auto x2 = _mm_mul_ps (x, x);
@@ -528,16 +559,11 @@ namespace
         return _mm_div_ps (num, den);
     }
 
-    // What the loop gains are for one block.
-    struct LoopGains
-    {
-        __m128 quarter, writeGain, feedbackGain, sign, ownShare, otherShare, pingScaleLeft, pingHalf;
-        bool pingPong;
-    };
+    using LoopGains = ZentavoDelayLoopGains;
 
     // Line inputs for four consecutive samples of each channel: the input at
     // a quarter plus the saturated feedback, times the write gain.
-    inline void loopInputsFour (__m128 inL, __m128 inR, __m128 yL, __m128 yR, const LoopGains& k,
+    forcedinline void loopInputsFour (__m128 inL, __m128 inR, __m128 yL, __m128 yR, const LoopGains& k,
                                 __m128& wL, __m128& wR) noexcept
     {
         const auto qL = _mm_mul_ps (inL, k.quarter);
@@ -559,6 +585,59 @@ namespace
             const auto fbR = saturateFour (_mm_mul_ps (_mm_mul_ps (mixedR, k.feedbackGain), k.sign));
             wL = _mm_mul_ps (_mm_add_ps (qL, fbL), k.writeGain);
             wR = _mm_mul_ps (_mm_add_ps (qR, fbR), k.writeGain);
+        }
+    }
+    // The line inputs and outputs of one piece: the echoes four samples at a
+    // time, then the last one to three samples through the same arithmetic.
+    // `echoFour (i, l, r)` gives the echoes of samples i..i + 3, `echoOne (i,
+    // l, r)` those of sample i. The inputs go to `loopPairs` as left/right
+    // pairs, the echoes at their output level replace the inputs.
+    template <typename EchoFour, typename EchoOne>
+    forcedinline void renderLoopInputs (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
+                                  EchoFour&& echoFour, EchoOne&& echoOne) noexcept
+    {
+        const auto outputGain = _mm_set1_ps (4.05f);
+        int i = 0;
+
+        for (; i + 4 <= count; i += 4)
+        {
+            __m128 echoL, echoR, wL, wR;
+            echoFour (i, echoL, echoR);
+            loopInputsFour (_mm_loadu_ps (inL + i), _mm_loadu_ps (inR + i), echoL, echoR, k, wL, wR);
+            _mm_store_ps (loopPairs + 2 * i, _mm_unpacklo_ps (wL, wR));
+            _mm_store_ps (loopPairs + 2 * i + 4, _mm_unpackhi_ps (wL, wR));
+            _mm_storeu_ps (inL + i, _mm_mul_ps (echoL, outputGain));
+            _mm_storeu_ps (inR + i, _mm_mul_ps (echoR, outputGain));
+        }
+
+        if (i < count)
+        {
+            alignas (16) float tail[4][4] {};
+            const auto left = count - i;
+
+            for (int j = 0; j < left; ++j)
+            {
+                tail[0][j] = inL[i + j];
+                tail[1][j] = inR[i + j];
+                echoOne (i + j, tail[2][j], tail[3][j]);
+            }
+
+            __m128 wL, wR;
+            const auto echoL = _mm_load_ps (tail[2]), echoR = _mm_load_ps (tail[3]);
+            loopInputsFour (_mm_load_ps (tail[0]), _mm_load_ps (tail[1]), echoL, echoR, k, wL, wR);
+            alignas (16) float pairs[8];
+            _mm_store_ps (pairs, _mm_unpacklo_ps (wL, wR));
+            _mm_store_ps (pairs + 4, _mm_unpackhi_ps (wL, wR));
+            _mm_store_ps (tail[0], _mm_mul_ps (echoL, outputGain));
+            _mm_store_ps (tail[1], _mm_mul_ps (echoR, outputGain));
+
+            for (int j = 0; j < left; ++j)
+            {
+                loopPairs[2 * (i + j)] = pairs[2 * j];
+                loopPairs[2 * (i + j) + 1] = pairs[2 * j + 1];
+                inL[i + j] = tail[0][j];
+                inR[i + j] = tail[1][j];
+            }
         }
     }
 }
@@ -666,9 +745,7 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, const 
     const auto fraction = readState[channel].fraction;
     const auto f = _mm_set1_ps (fraction);
     const auto length = ringLength;
-    auto pos = writePosition - 1 - readState[channel].delay;
-    if (pos < 0)
-        pos += length;
+    auto pos = steadyReadStart (channel);
 
     for (int i = 0; i < count;)
     {
@@ -774,11 +851,9 @@ void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
     lp.setState (1, lo[1]);
 }
 
-void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
-                                              const float* leftTimes, const float* rightTimes, const bool moving[2],
-                                              float sampleRate, float wg, float g, float s, float c) noexcept
+void Zentavo_SimpleDelayEngine::setLoopGains (float wg, float g, float s, float c) noexcept
 {
-    LoopGains k;
+    auto& k = loopGains;
     k.quarter = _mm_set1_ps (0.25f);
     k.writeGain = _mm_set1_ps (wg);
     k.feedbackGain = _mm_set1_ps (g);
@@ -788,7 +863,13 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
     k.pingScaleLeft = _mm_set1_ps (g * s);
     k.pingHalf = _mm_set1_ps (0.707f);
     k.pingPong = pingPong;
-    const auto outputGain = _mm_set1_ps (4.05f);
+}
+
+void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
+                                              const float* leftTimes, const float* rightTimes, const bool moving[2],
+                                              float sampleRate) noexcept
+{
+    const auto& k = loopGains;
     const auto sharedGlide = rightTimes == leftTimes && moving[0] && moving[1];
 
     for (int start = 0; start < n;)
@@ -803,56 +884,56 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
         if (! sharedGlide)
             count = planReads (1, rightTimes + start, moving[1], count, sampleRate);
 
-        readEchoes (0, 0, leftTimes + start, moving[0], count);
-        readEchoes (1, rightPlan, rightTimes + start, moving[1], count);
-
-        const auto* yL = scratch.echo[0];
-        const auto* yR = scratch.echo[1];
         auto* inL = ioL + start;
         auto* inR = ioR + start;
-        int i = 0;
 
-        for (; i + 4 <= count; i += 4)
+        // Both times steady and neither read crossing the ring's end in this
+        // piece (the usual case): the echoes are read inside the loop below
+        // rather than staged in the scratch first, by the same arithmetic as
+        // readEchoes.
+        const auto olderL = steadyReadStart (0), olderR = steadyReadStart (1);
+
+        if (! moving[0] && ! moving[1] && count <= ringLength - olderL && count <= ringLength - olderR)
         {
-            __m128 wL, wR;
-            const auto echoL = _mm_load_ps (yL + i), echoR = _mm_load_ps (yR + i);
-            loopInputsFour (_mm_loadu_ps (inL + i), _mm_loadu_ps (inR + i), echoL, echoR, k, wL, wR);
-            _mm_store_ps (scratch.loop + 2 * i, _mm_unpacklo_ps (wL, wR));
-            _mm_store_ps (scratch.loop + 2 * i + 4, _mm_unpackhi_ps (wL, wR));
-            _mm_storeu_ps (inL + i, _mm_mul_ps (echoL, outputGain));
-            _mm_storeu_ps (inR + i, _mm_mul_ps (echoR, outputGain));
+            const auto* bL = lineStart[0] + olderL;
+            const auto* bR = lineStart[1] + olderR;
+            const auto* aL = bL + 1;
+            const auto* aR = bR + 1;
+            const auto fractionL = readState[0].fraction, fractionR = readState[1].fraction;
+            const auto fL = _mm_set1_ps (fractionL), fR = _mm_set1_ps (fractionR);
+
+            renderLoopInputs (inL, inR, count, k, scratch.loop,
+                              [&] (int i, __m128& echoL, __m128& echoR)
+                              {
+                                  const auto newerL = _mm_loadu_ps (aL + i), newerR = _mm_loadu_ps (aR + i);
+                                  echoL = _mm_add_ps (newerL, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (bL + i), newerL), fL));
+                                  echoR = _mm_add_ps (newerR, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (bR + i), newerR), fR));
+                              },
+                              [&] (int i, float& echoL, float& echoR)
+                              {
+                                  echoL = aL[i] + (bL[i] - aL[i]) * fractionL;
+                                  echoR = aR[i] + (bR[i] - aR[i]) * fractionR;
+                              });
         }
-
-        if (i < count)
+        else
         {
-            // The last one to three samples through the same arithmetic.
-            alignas (16) float tail[4][4] {};
-            const auto left = count - i;
+            readEchoes (0, 0, leftTimes + start, moving[0], count);
+            readEchoes (1, rightPlan, rightTimes + start, moving[1], count);
 
-            for (int j = 0; j < left; ++j)
-            {
-                tail[0][j] = inL[i + j];
-                tail[1][j] = inR[i + j];
-                tail[2][j] = yL[i + j];
-                tail[3][j] = yR[i + j];
-            }
+            const auto* yL = scratch.echo[0];
+            const auto* yR = scratch.echo[1];
 
-            __m128 wL, wR;
-            const auto echoL = _mm_load_ps (tail[2]), echoR = _mm_load_ps (tail[3]);
-            loopInputsFour (_mm_load_ps (tail[0]), _mm_load_ps (tail[1]), echoL, echoR, k, wL, wR);
-            alignas (16) float pairs[8];
-            _mm_store_ps (pairs, _mm_unpacklo_ps (wL, wR));
-            _mm_store_ps (pairs + 4, _mm_unpackhi_ps (wL, wR));
-            _mm_store_ps (tail[0], _mm_mul_ps (echoL, outputGain));
-            _mm_store_ps (tail[1], _mm_mul_ps (echoR, outputGain));
-
-            for (int j = 0; j < left; ++j)
-            {
-                scratch.loop[2 * (i + j)] = pairs[2 * j];
-                scratch.loop[2 * (i + j) + 1] = pairs[2 * j + 1];
-                inL[i + j] = tail[0][j];
-                inR[i + j] = tail[1][j];
-            }
+            renderLoopInputs (inL, inR, count, k, scratch.loop,
+                              [&] (int i, __m128& echoL, __m128& echoR)
+                              {
+                                  echoL = _mm_load_ps (yL + i);
+                                  echoR = _mm_load_ps (yR + i);
+                              },
+                              [&] (int i, float& echoL, float& echoR)
+                              {
+                                  echoL = yL[i];
+                                  echoR = yR[i];
+                              });
         }
 
         runLoopFilters (count);

@@ -12,6 +12,15 @@
  #define ZENTAVO_DELAY_SSE 0
 #endif
 
+#if ZENTAVO_DELAY_SSE
+// What the stereo loop's gains are for one block, each in every lane.
+struct ZentavoDelayLoopGains
+{
+    __m128 quarter, writeGain, feedbackGain, sign, ownShare, otherShare, pingScaleLeft, pingHalf;
+    bool pingPong;
+};
+#endif
+
 // The stereo delay of the SIMPLE mode: free or tempo-synced times per side, an
 // offset ratio or an independent right time, feedback with polarity switch,
 // cross-feedback or ping-pong, and a saturator with high-pass and low-pass
@@ -112,13 +121,20 @@ private:
     // writes itself (it is no longer than the shortest delay in it), so the
     // stages give the same result as one sample after the other.
     void renderStereo (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
-                       const bool moving[2], float sampleRate, float writeGainValue, float feedbackGain,
-                       float feedbackSign, float crossFeedbackAmount) noexcept;
+                       const bool moving[2], float sampleRate) noexcept;
+    void setLoopGains (float writeGainValue, float feedbackGain, float feedbackSign, float crossFeedbackAmount) noexcept;
     int planReads (int channel, const float* times, bool moving, int count, float sampleRate) noexcept;
     // Reads one line's echoes; a gliding read takes its slots from the plan
     // planReads made for planChannel.
     void readEchoes (int channel, int planChannel, const float* times, bool moving, int count) noexcept;
     void runLoopFilters (int count) noexcept;   // also writes the lines
+
+    // The slot of a steady read's older tap for the next sample written.
+    int steadyReadStart (int channel) const noexcept
+    {
+        const auto pos = writePosition - 1 - readState[channel].delay;
+        return pos < 0 ? pos + ringLength : pos;
+    }
 
     static constexpr int scratchFrames = 128;
 
@@ -132,8 +148,14 @@ private:
 
     Scratch scratch;
     float restingTime[2] {};   // each channel's time while it does not glide
+    ZentavoDelayLoopGains loopGains {};   // the gains of the last stereo block
 #endif
 
+    // The last stereo block left every smoother and both times at rest on
+    // lastSettings: a block with no new value and the same tempo runs on
+    // loopGains as they are.
+    bool atRest = false;
+    unsigned int lastChangeCount = 0;   // the parameters' change count before the last block read them
     bool unlinked = false;
     float ratio = 1.0f;
     bool pingPong = false;

@@ -119,3 +119,86 @@ INSTANTIATE_TEST_SUITE_P (Cases, DelayBlockSettings, ::testing::Values (
     ChangeCase { "Tempo", syncedLeft, {}, 90.0f, "simpl_timer", "simpl_timer" }),
     [] (const auto& info) { return std::string (info.param.name); });
 }
+
+namespace
+{
+// What happens to an engine between blocks besides its settings.
+enum class Event { none, reset, clear, prepareAtNewRate, monoBlock, sampleBySample, staged };
+
+// Between two blocks with the same settings the engine may be reset,
+// cleared, prepared again, fed a mono block or switched between its loop
+// forms. Each must be taken up exactly as by an engine that works its
+// settings out in every block.
+TEST (DelayBlockSettingsAtRest, EventsBetweenQuietBlocksAreTakenUp)
+{
+    constexpr int block = 64;
+    DelayTestRig quiet (48000.0, block), busy (48000.0, block);
+
+    for (auto* rig : { &quiet, &busy })
+    {
+        for (const auto& [id, value] : linked)
+            rig->set (id, value);
+        rig->set ("simpl_timerng", 0.0f);   // echoes about 60 ms apart, heard between the events
+        rig->set ("simpl_timel", 0.3f);
+    }
+
+    // Each event comes once both engines have long been at rest.
+    const std::vector<std::pair<int, Event>> events { { 100, Event::reset }, { 200, Event::clear },
+                                                      { 300, Event::prepareAtNewRate }, { 400, Event::monoBlock },
+                                                      { 500, Event::sampleBySample }, { 600, Event::staged } };
+    constexpr int numBlocks = 700;
+    const auto length = numBlocks * block;
+    auto input = quiet.silence (length);
+    juce::Random random (5);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            if ((i / 600) % 4 == 0)
+                input.setSample (ch, i, random.nextFloat() * 1.2f - 0.6f);
+
+    std::vector<juce::AudioBuffer<float>> outputs (2, input);
+    DelayTestRig* rigs[] { &quiet, &busy };
+    auto nonZero = 0;
+
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        auto event = Event::none;
+        for (const auto& [at, e] : events)
+            if (at == b)
+                event = e;
+
+        busy.set ("simpl_timer", b % 2 == 0 ? 0.25f : 0.75f);
+
+        for (int r = 0; r < 2; ++r)
+        {
+            auto& engine = rigs[r]->engine;
+
+            switch (event)
+            {
+                case Event::reset:            engine.reset(); break;
+                case Event::clear:            rigs[r]->params.clearRequested = true; break;
+                case Event::prepareAtNewRate: engine.prepare ({ 44100.0, (juce::uint32) block, 2 }); break;
+                case Event::sampleBySample:   engine.setSampleBySampleLoop (true); break;
+                case Event::staged:           engine.setSampleBySampleLoop (false); break;
+                case Event::monoBlock:
+                case Event::none:             break;
+            }
+
+            juce::dsp::AudioBlock<float> all (outputs[(size_t) r]);
+            auto sub = all.getSubBlock ((size_t) (b * block), (size_t) block);
+            if (event == Event::monoBlock)
+                sub = sub.getSingleChannelBlock (0);
+            engine.process (juce::dsp::ProcessContextReplacing<float> (sub));
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = b * block; i < (b + 1) * block; ++i)
+            {
+                ASSERT_EQ (outputs[0].getSample (ch, i), outputs[1].getSample (ch, i))
+                    << "channel " << ch << ", block " << b << ", sample " << i;
+                nonZero += outputs[0].getSample (ch, i) != 0.0f ? 1 : 0;
+            }
+    }
+
+    EXPECT_GT (nonZero, length / 2) << "the echoes are heard";
+}
+}

@@ -146,6 +146,33 @@ TEST_F (Block, InitResetsSlotsAndTimes)
     EXPECT_EQ (params.simplFeedback.load(), 0.9f);
 }
 
+// The delay engine skips reading the values while the change count stands
+// still, so every way a value is stored must move it, a value stored again
+// unchanged included; an unknown ID stores nothing.
+TEST_F (Block, EveryStoreMovesTheChangeCount)
+{
+    for (const auto& id : params.getIdList())
+        for (const auto value : { 0.7f, 0.7f, 0.0f })
+        {
+            const auto before = params.changeCount.load();
+            params.setParameter (id, value);
+            EXPECT_NE (params.changeCount.load(), before) << id << " = " << value;
+        }
+
+    auto before = params.changeCount.load();
+    params.updateModulatedFlag (DelayParams::knobOffset);
+    EXPECT_NE (params.changeCount.load(), before) << "modulated flag";
+
+    before = params.changeCount.load();
+    params.init();
+    EXPECT_NE (params.changeCount.load(), before) << "init";
+
+    before = params.changeCount.load();
+    params.setParameter ("no_such_id", 0.3f);
+    params.setParameterAt (-1, 0.3f);
+    EXPECT_EQ (params.changeCount.load(), before) << "nothing stored";
+}
+
 TEST (WsParamsBlock, InitSetsTheDisplayValue)
 {
     WsParams ws;

@@ -1,3 +1,4 @@
+#include "FloatBits.h"
 #include "engine/AmpLaws.h"
 #include "engine/AmpParams.h"
 #include "engine/KsAmpEngine.h"
@@ -228,13 +229,6 @@ TEST (AmpParams, StoresSlotsWithoutTouchingTheSound)
 
 namespace
 {
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b;
-}
-
 TEST (KsGainRamp, OnePassMatchesTheVolumeThenThePanPass)
 {
     // Start and target of the volume, left and right gains; 132-step ramps

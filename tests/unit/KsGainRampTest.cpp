@@ -1,3 +1,4 @@
+#include "FloatBits.h"
 #include "engine/KsGainRamp.h"
 
 #include <gtest/gtest.h>
@@ -6,16 +7,6 @@
 #include <cstring>
 #include <optional>
 #include <vector>
-
-namespace
-{
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b;
-}
-}
 
 TEST (KsGainRamp, FillMatchesFourSmoothersSteppedPerSample)
 {

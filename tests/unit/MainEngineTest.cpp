@@ -96,6 +96,16 @@ namespace
         TestPlayHead playHead;
         std::unique_ptr<Zentavo_MainEngine> engine;
     };
+
+    // Stereo noise in [-0.5, 0.5), drawn channel by channel.
+    juce::AudioBuffer<float> noiseBlock (juce::Random& random, int length)
+    {
+        juce::AudioBuffer<float> noise (2, length);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < length; ++i)
+                noise.setSample (c, i, random.nextFloat() - 0.5f);
+        return noise;
+    }
 }
 
 //==============================================================================
@@ -294,10 +304,7 @@ TEST (MainEngine, LongHostBlocksAreProcessedInPieces)
 TEST (MainEngine, DelayModeNeverChangesTheSound)
 {
     juce::Random random (7);
-    juce::AudioBuffer<float> noise (2, 48000);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 48000; ++i)
-            noise.setSample (c, i, random.nextFloat() - 0.5f);
+    const auto noise = noiseBlock (random, 48000);
 
     juce::AudioBuffer<float> reference;
 
@@ -330,10 +337,7 @@ TEST (MainEngine, MasterGainsRampPerSampleInTheirOwnOrder)
     rig.syncHalfNote();   // first echo after 24000 samples
 
     juce::Random random (5);
-    juce::AudioBuffer<float> input (2, 2000);
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            input.setSample (c, i, random.nextFloat() - 0.5f);
+    const auto input = noiseBlock (random, 2000);
 
     rig.render (rig.silence (1000));   // the gains come to rest on their first targets
 
@@ -381,10 +385,7 @@ TEST (MainEngine, EachMasterGainRampsAloneOrWithOthers)
         rig.syncHalfNote();   // first echo after 24000 samples
 
         juce::Random random (9);
-        juce::AudioBuffer<float> input (2, 1500);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < input.getNumSamples(); ++i)
-                input.setSample (ch, i, random.nextFloat() - 0.5f);
+        const auto input = noiseBlock (random, 1500);
 
         rig.engine->parameterChanged ("master_mix", 0.4f);
         rig.render (rig.silence (1000));   // every gain at rest, the dry path open
@@ -478,11 +479,7 @@ TEST (MainEngine, MasterAutomationMatchesSmoothersSteppedPerSample)
             }
 
             const auto length = c.blockLengths[(size_t) random.nextInt ((int) c.blockLengths.size())];
-            juce::AudioBuffer<float> input (2, length);
-
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < length; ++i)
-                    input.setSample (ch, i, random.nextFloat() - 0.5f);
+            const auto input = noiseBlock (random, length);
 
             const auto out = rig.render (input, length);
 

@@ -1,3 +1,4 @@
+#include "FloatBits.h"
 #include <gtest/gtest.h>
 
 #include "core/OutputSanitiser.h"
@@ -14,13 +15,6 @@
 
 namespace
 {
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b;
-}
-
 // Values on and around every edge of the rule, in an order that puts each of
 // them in every lane of a four-wide pass and in the scalar tail.
 std::vector<float> edgeValues()

@@ -1,5 +1,6 @@
 // The EQ's stereo cascade against the framework's own IIR filters in a chain,
 // sample for sample.
+#include "FloatBits.h"
 #include "engine/EqLaws.h"
 #include "engine/KsStereoBiquadCascade.h"
 
@@ -90,13 +91,6 @@ TEST (StereoBiquadCascade, MatchesTheFrameworkFiltersBitForBit)
             for (int ch = 0; ch < c.channels; ++ch)
                 EXPECT_EQ (cascade.getState (k, ch, 0), 0.0f) << "silence snaps the state to zero";
     }
-}
-
-std::uint32_t bitsOf (float x)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &x, sizeof b);
-    return b;
 }
 
 // The bands' own frequencies at the middle of their knobs, where the shelf and

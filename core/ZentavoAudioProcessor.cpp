@@ -408,10 +408,7 @@ void ZentavoAudioProcessor::applyParameterChange (const ParameterRoute* knownRou
         case ParameterOwner::sah:     sahParams[route.index].setParameterIfOwned (parameterID, newValue); return;
         case ParameterOwner::macro:   macroParams.values[route.index].exchange (newValue); return;
         case ParameterOwner::bypass:  bypassOn.store (newValue > 0.0f); return;
-        case ParameterOwner::engine:
-            if (! route.engineRoute.storeDirectly (newValue))
-                mainEngine->setParameter (route.engineRoute, newValue);
-            return;
+        case ParameterOwner::engine:  mainEngine->setParameter (route.engineRoute, newValue); return;
         case ParameterOwner::unknown: return;
     }
 }

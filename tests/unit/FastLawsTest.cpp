@@ -68,7 +68,9 @@ TEST (FastMath, CloseExp2MatchesTheLibraryOverItsWholeRange)
         worst = std::max (worst, std::abs ((double) KsFastMath::exp2Close (x) - exact) / exact);
     }
 
-    EXPECT_LT (worst, 5.0e-7);
+    // Measured near 9e-8: within about one float rounding of the exact value,
+    // so a series one power short (some 2.4e-7) shows.
+    EXPECT_LT (worst, 1.5e-7);
     EXPECT_EQ (KsFastMath::exp2Close (0.0f), 1.0f);
 }
 

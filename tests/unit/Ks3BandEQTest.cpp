@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -611,4 +612,84 @@ TEST_F (EqTest, OffBandsKeepFollowingTheSignal)
                     << "block " << k << " channel " << ch;
             }
     }
+}
+
+TEST_F (EqTest, RestingOffAnyOneValueThatMovesIsTakenUp)
+{
+    // Off with flat bands at rest, blocks pass without work; a move of any
+    // one of the six values, alone or with the switch, must end that rest so
+    // that the band settles on the formula of its values.
+    struct Case { const char* id; int band; float value; };
+    const Case cases[] {
+        { "eq_low_freq", 0, 0.2f },  { "eq_low_gain", 0, 0.8f },
+        { "eq_mid_freq", 1, 0.2f },  { "eq_mid_gain", 1, 0.8f },
+        { "eq_high_freq", 2, 0.2f }, { "eq_high_gain", 2, 0.8f },
+    };
+    const char* const bandNames[] { "low", "mid", "high" };
+
+    for (const auto switchOn : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (testing::Message() << c.id << (switchOn ? ", then on" : ""));
+            for (const auto& other : cases)
+                set (other.id, 0.5f);
+
+            set ("eq_onoff", 0.0f);
+            prepare (44100.0);
+            settle();
+
+            auto b = noise (blockSize, 4);
+            const juce::AudioBuffer<float> original (b);
+            run (b);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    ASSERT_EQ (b.getSample (ch, i), original.getSample (ch, i)) << "at rest";
+
+            set (c.id, c.value);
+
+            if (switchOn)
+                set ("eq_onoff", 1.0f);
+
+            settle();
+
+            const auto band = (EqLaws::Band) c.band;
+            const auto freq = (c.band == 0 ? params.lowFreq : c.band == 1 ? params.midFreq : params.highFreq).load();
+            const auto gain = (c.band == 0 ? params.lowGain : c.band == 1 ? params.midGain : params.highGain).load();
+            const auto hz = EqLaws::bandFrequency (freq, EqLaws::bandRange (band, eq.getHighBandTop()));
+            float expected[5];
+            EqLaws::normalise (EqLaws::bandCoefficients (band, sampleRate, hz, EqLaws::gainFactor (gain)), expected);
+            const auto actual = eq.getBandCoefficients (c.band);
+
+            for (size_t i = 0; i < 5; ++i)
+                EXPECT_EQ (actual[i], expected[i]) << "coefficient " << i;
+
+            if (switchOn)
+            {
+                EXPECT_FALSE (eq.isBandBypassed (c.band));
+            }
+
+            // The band's other value then starts its glide from rest while
+            // the moved one stays where it settled, even where the first move
+            // alone left the band flat.
+            const auto movedFreq = std::string (c.id).find ("freq") != std::string::npos;
+            const std::string otherId = std::string ("eq_") + bandNames[c.band] + (movedFreq ? "_gain" : "_freq");
+            juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> other;
+            other.reset (EqLaws::smootherSteps (sampleRate));
+            other.setCurrentAndTargetValue (movedFreq ? gain : freq);
+            set (otherId.c_str(), 0.9f);
+            other.setTargetValue (0.9f);
+            auto silence = juce::AudioBuffer<float> (2, blockSize);
+            silence.clear();
+            run (silence);
+
+            const auto step = other.getNextValue();
+            const auto stepHz = EqLaws::bandFrequency (movedFreq ? freq : step, EqLaws::bandRange (band, eq.getHighBandTop()));
+            EqLaws::normalise (EqLaws::bandCoefficients (band, sampleRate, stepHz, EqLaws::gainFactor (movedFreq ? step : gain)),
+                               expected);
+            const auto gliding = eq.getBandCoefficients (c.band);
+
+            for (size_t i = 0; i < 5; ++i)
+                EXPECT_EQ (gliding[i], expected[i]) << "gliding, coefficient " << i;
+        }
 }

@@ -165,7 +165,7 @@ namespace KsFastMath
 // a few float roundings of the exact value.
 namespace KsFastMath
 {
-    // 2^y for y in [-125, 126]; relative error below 5e-7, exactly 1 at 0.
+    // 2^y for y in [-125, 126]; relative error below 1.5e-7, exactly 1 at 0.
     inline float exp2Close (float y) noexcept
     {
         // The nearest integer (y + 128.5 is positive over the range, so

@@ -37,6 +37,22 @@ float releaseTimeMs (float release) noexcept
     return (twentyToThe (release) - 1.0f) / 19.0f * 1970.0f + 30.0f;
 }
 
+// e^y for the times' exponents, which lie just below 0 (-4.6 over a time of
+// at least 132 samples from 44.1 kHz up): the series to the sixth power in
+// double precision leaves an error near 1e-14, so the float it rounds to is
+// the correctly rounded one; the library's expf is not always (about one
+// exponent in 30000 differs from it by one float step). Cheaper than the
+// library call, which the times' knobs pay on every block they move in.
+// Exponents further from 0 (short times at low rates) go to the library.
+static float closeToOneExp (float y) noexcept
+{
+    if (! (y >= -0.04f && y <= 0.0f))
+        return std::exp (y);
+
+    const auto x = (double) y;
+    return (float) (1.0 + x * (1.0 + x * (0.5 + x * (1.0 / 6.0 + x * (1.0 / 24.0 + x * (1.0 / 120.0 + x * (1.0 / 720.0)))))));
+}
+
 float timeCoefficient (float timeMs, float sampleRate) noexcept
 {
     const auto samples = timeMs * sampleRate * 0.001f;
@@ -44,7 +60,7 @@ float timeCoefficient (float timeMs, float sampleRate) noexcept
     if (! (samples > 0.0f))
         return 0.0f;   // no smoothing at all rather than a runaway coefficient
 
-    return std::exp (std::log (0.01f) / samples);
+    return closeToOneExp (std::log (0.01f) / samples);
 }
 
 float keyLevelDb (float scaledKey) noexcept

@@ -24,7 +24,9 @@ namespace DuckerLaws
     // Release knob (0..1) to milliseconds: 30..2000.
     float releaseTimeMs (float release) noexcept;
 
-    // One-pole coefficient with which a step reaches 99 % after the given time.
+    // One-pole coefficient with which a step reaches 99 % after the given time:
+    // e^(ln 0.01 / samples), the float nearest to it wherever the times' knobs
+    // reach from 44.1 kHz up (a test holds it there).
     float timeCoefficient (float timeMs, float sampleRate) noexcept;
 
     // Key sample magnitude (already scaled by the key gain) to dB, floored.

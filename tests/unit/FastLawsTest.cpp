@@ -125,6 +125,48 @@ TEST (FastMath, KnobLawsInTheCloseFormFollowTheExactLaws)
     EXPECT_EQ (DuckerLaws::releaseTimeMs (0.0f), 30.0f);
 }
 
+TEST (FastMath, TimeCoefficientsAreTheNearestFloatsToTheExactLaw)
+{
+    // e^(ln 0.01 / samples) over every attack and release knob value at the
+    // rates a host offers: in the series' range (every time from 44.1 kHz up)
+    // the float nearest to the exact value of the same exponent, so at most
+    // one float step from the library's expf; beyond it (short times at low
+    // rates) the library's value itself. Never 1, which would hold the
+    // envelope still.
+    struct Time { const char* name; float (*law) (float); };
+    const Time times[] { { "attack", DuckerLaws::attackTimeMs }, { "release", DuckerLaws::releaseTimeMs } };
+    auto differentFromLibrary = 0, checked = 0;
+
+    for (const auto rate : { 8000.0f, 22050.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f })
+        for (const auto& time : times)
+            for (int k = 0; k <= 20000; ++k)
+            {
+                const auto ms = time.law ((float) k / 20000.0f);
+                const auto y = std::log (0.01f) / (ms * rate * 0.001f);
+                const auto exact = std::exp ((double) y);
+                const auto c = DuckerLaws::timeCoefficient (ms, rate);
+
+                const auto library = std::exp (y);
+                ASSERT_LT (c, 1.0f) << time.name << " " << ms << " ms at " << rate;
+
+                if (y < -0.04f)
+                {
+                    ASSERT_EQ (c, library) << "the library's range: " << ms << " ms at " << rate;
+                    continue;
+                }
+
+                ASSERT_LE (std::abs ((double) c - exact), std::abs ((double) std::nextafter (c, 2.0f) - exact)) << ms << " ms at " << rate;
+                ASSERT_LE (std::abs ((double) c - exact), std::abs ((double) std::nextafter (c, 0.0f) - exact)) << ms << " ms at " << rate;
+                ASSERT_TRUE (c == library || c == std::nextafter (library, 2.0f) || c == std::nextafter (library, 0.0f))
+                    << ms << " ms at " << rate;
+                differentFromLibrary += c != library ? 1 : 0;
+                ++checked;
+            }
+
+    // The library rounds the other way only now and then.
+    EXPECT_LT (differentFromLibrary, checked / 1000);
+}
+
 TEST (FastMath, FourAtATimeFormsEqualTheScalarForms)
 {
     for (double db = -100.0; db <= 40.0; db += 0.37)

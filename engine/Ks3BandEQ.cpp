@@ -19,12 +19,8 @@ void Ks3BandEQ::initialise()
 
     const auto steps = EqLaws::smootherSteps (spec.sampleRate);
 
-    for (auto* group : { &gainSmoothers, &frequencySmoothers })
-        for (auto& s : *group)
-        {
-            s.reset (steps);
-            s.setCurrentAndTargetValue (0.5f);
-        }
+    glides.reset (steps);
+    glides.setCurrentAndTargetValues (0.5f);
 
     // Rests fully on, with the bands filtering; the first block's switch
     // position (off by default) then crossfades to the plain signal.
@@ -84,9 +80,7 @@ void Ks3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     const auto steps = EqLaws::smootherSteps (spec.sampleRate);
 
-    for (auto* group : { &gainSmoothers, &frequencySmoothers })
-        for (auto& s : *group)
-            s.reset (steps);
+    glides.reset (steps);
 
     onOffRamp.reset (EqLaws::onOffRampSteps (spec.sampleRate));
 
@@ -120,28 +114,25 @@ void Ks3BandEQ::processBands (const juce::dsp::AudioBlock<float>& block, bool by
 
 void Ks3BandEQ::updateCoefficients()
 {
-    const float gains[] = { params->lowGain.load (std::memory_order_relaxed),
-                            params->midGain.load (std::memory_order_relaxed),
-                            params->highGain.load (std::memory_order_relaxed) };
-    const float frequencies[] = { params->lowFreq.load (std::memory_order_relaxed),
-                                  params->midFreq.load (std::memory_order_relaxed),
-                                  params->highFreq.load (std::memory_order_relaxed) };
+    const KsBandGlides::Values gainTargets { params->lowGain.load (std::memory_order_relaxed),
+                                             params->midGain.load (std::memory_order_relaxed),
+                                             params->highGain.load (std::memory_order_relaxed) };
+    const KsBandGlides::Values frequencyTargets { params->lowFreq.load (std::memory_order_relaxed),
+                                                  params->midFreq.load (std::memory_order_relaxed),
+                                                  params->highFreq.load (std::memory_order_relaxed) };
+    KsBandGlides::Values frequencies, gains;
+    const auto gliding = glides.advance (frequencyTargets, gainTargets, frequencies, gains);
 
     for (int b = 0; b < 3; ++b)
     {
-        auto& gain = gainSmoothers[(size_t) b];
-        auto& frequency = frequencySmoothers[(size_t) b];
-        gain.setTargetValue (gains[b]);
-        frequency.setTargetValue (frequencies[b]);
-
-        if (! (gain.isSmoothing() || frequency.isSmoothing() || rebuildPending[(size_t) b]))
+        if (! ((gliding & (1u << b)) != 0 || rebuildPending[(size_t) b]))
             continue;
 
         rebuildPending[(size_t) b] = false;
 
         const auto band = (EqLaws::Band) b;
-        const auto hz = EqLaws::bandFrequency (frequency.getNextValue(), logRanges[(size_t) b]);
-        const auto factor = EqLaws::gainFactor (gain.getNextValue());
+        const auto hz = EqLaws::bandFrequency (frequencies[(size_t) b], logRanges[(size_t) b]);
+        const auto factor = EqLaws::gainFactor (gains[(size_t) b]);
 
         // Written into the existing set's storage: no allocation on the audio
         // thread, and the values the set's own assignment would store.
@@ -154,12 +145,12 @@ bool Ks3BandEQ::valuesUnchanged() const noexcept
 {
     // The comparisons setTargetValue makes: equal values start no ramp.
     return ! params->on.load (std::memory_order_relaxed)
-        && params->lowGain.load (std::memory_order_relaxed) == gainSmoothers[0].getTargetValue()
-        && params->midGain.load (std::memory_order_relaxed) == gainSmoothers[1].getTargetValue()
-        && params->highGain.load (std::memory_order_relaxed) == gainSmoothers[2].getTargetValue()
-        && params->lowFreq.load (std::memory_order_relaxed) == frequencySmoothers[0].getTargetValue()
-        && params->midFreq.load (std::memory_order_relaxed) == frequencySmoothers[1].getTargetValue()
-        && params->highFreq.load (std::memory_order_relaxed) == frequencySmoothers[2].getTargetValue();
+        && params->lowGain.load (std::memory_order_relaxed) == glides.getGainTarget (0)
+        && params->midGain.load (std::memory_order_relaxed) == glides.getGainTarget (1)
+        && params->highGain.load (std::memory_order_relaxed) == glides.getGainTarget (2)
+        && params->lowFreq.load (std::memory_order_relaxed) == glides.getFrequencyTarget (0)
+        && params->midFreq.load (std::memory_order_relaxed) == glides.getFrequencyTarget (1)
+        && params->highFreq.load (std::memory_order_relaxed) == glides.getFrequencyTarget (2);
 }
 
 void Ks3BandEQ::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -218,7 +209,7 @@ void Ks3BandEQ::processActive (const juce::dsp::ProcessContextReplacing<float>& 
 bool Ks3BandEQ::isMoving() const noexcept
 {
     for (size_t b = 0; b < 3; ++b)
-        if (gainSmoothers[b].isSmoothing() || frequencySmoothers[b].isSmoothing() || rebuildPending[b])
+        if (glides.isSmoothing ((int) b) || rebuildPending[b])
             return true;
 
     return false;

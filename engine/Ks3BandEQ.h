@@ -2,6 +2,7 @@
 
 #include "engine/EqParams.h"
 #include "engine/EqLaws.h"
+#include "engine/KsBandGlides.h"
 #include "engine/KsProcBase.h"
 #include "engine/KsStereoBiquadCascade.h"
 
@@ -62,9 +63,9 @@ private:
     KsStereoBiquadCascade cascade;
     bool bandsBypassed = false;
 
-    // Per band (low, mid, high): gain and frequency smoothers, advanced once
+    // Per band (low, mid, high): gain and frequency glides, advanced once
     // per block.
-    std::array<Smoother, 3> gainSmoothers, frequencySmoothers;
+    KsBandGlides glides;
     std::array<bool, 3> rebuildPending { false, false, false };
 
     // Set after a block that left the EQ resting off with nothing to follow:

@@ -123,22 +123,31 @@ void Ks3BandEQ::updateCoefficients()
     KsBandGlides::Values frequencies, gains;
     const auto gliding = glides.advance (frequencyTargets, gainTargets, frequencies, gains);
 
-    for (int b = 0; b < 3; ++b)
+    const auto due = [&] (size_t b)
     {
-        if (! ((gliding & (1u << b)) != 0 || rebuildPending[(size_t) b]))
-            continue;
+        const auto d = (gliding & (1u << b)) != 0 || rebuildPending[b];
+        rebuildPending[b] = false;
+        return d;
+    };
 
-        rebuildPending[(size_t) b] = false;
+    // Written into the existing sets' storage: no allocation on the audio
+    // thread, and the values the sets' own assignment would store.
+    const auto storage = [this] (size_t b) { return coefficientSets[b]->coefficients.getRawDataPointer(); };
 
-        const auto band = (EqLaws::Band) b;
-        const auto hz = EqLaws::bandFrequency (frequencies[(size_t) b], logRanges[(size_t) b]);
-        const auto factor = EqLaws::gainFactor (gains[(size_t) b]);
+    if (! (spec.sampleRate > 0.0))
+    {
+        for (size_t b = 0; b < 3; ++b)
+            if (due (b))
+                EqLaws::normalise (EqLaws::flatCoefficients(), storage (b));
 
-        // Written into the existing set's storage: no allocation on the audio
-        // thread, and the values the set's own assignment would store.
-        EqLaws::normalise (EqLaws::bandCoefficients (band, spec.sampleRate, hz, factor),
-                           bandCoefficients (b).coefficients.getRawDataPointer());
+        return;
     }
+
+    const auto rate = (float) spec.sampleRate;
+
+    if (due (0)) EqLaws::designBand<EqLaws::Band::low> (frequencies[0], gains[0], logRanges[0], rate, storage (0));
+    if (due (1)) EqLaws::designBand<EqLaws::Band::mid> (frequencies[1], gains[1], logRanges[1], rate, storage (1));
+    if (due (2)) EqLaws::designBand<EqLaws::Band::high> (frequencies[2], gains[2], logRanges[2], rate, storage (2));
 }
 
 bool Ks3BandEQ::valuesUnchanged() const noexcept

@@ -50,7 +50,7 @@ unsigned KsBandGlides::advance (const Values& frequencyTargets, const Values& ga
     if (resting && (_mm_movemask_ps (_mm_cmpneq_ps (newTargets[0], _mm_load_ps (target[0])))
                     | _mm_movemask_ps (_mm_cmpneq_ps (newTargets[1], _mm_load_ps (target[1])))) == 0)
     {
-        for (size_t b = 0; b < (size_t) numBands; ++b)
+        for (std::size_t b = 0; b < (std::size_t) numBands; ++b)
         {
             frequencies[b] = target[0][b];   // the held ones: an equal new one may be the other zero
             gains[b] = target[1][b];
@@ -108,7 +108,7 @@ unsigned KsBandGlides::advance (const Values& frequencyTargets, const Values& ga
 
     resting = stillGlidingAfter == 0;
 
-    for (size_t b = 0; b < (size_t) numBands; ++b)
+    for (std::size_t b = 0; b < (std::size_t) numBands; ++b)
     {
         frequencies[b] = stepped[0][b];
         gains[b] = stepped[1][b];
@@ -130,7 +130,7 @@ unsigned KsBandGlides::advance (const Values& frequencyTargets, const Values& ga
             auto& t = target[row][lane];
             auto& c = current[row][lane];
             auto& n = countdown[row][lane];
-            const auto newTarget = (*newTargets[row])[(size_t) lane];
+            const auto newTarget = (*newTargets[row])[(std::size_t) lane];
 
             if (! (newTarget == t))
             {
@@ -158,7 +158,7 @@ unsigned KsBandGlides::advance (const Values& frequencyTargets, const Values& ga
                 value = c;
             }
 
-            (*stepped[row])[(size_t) lane] = value;
+            (*stepped[row])[(std::size_t) lane] = value;
         }
 
     return gliding;

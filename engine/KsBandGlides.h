@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #if defined (__SSE2__) || defined (_M_X64)
@@ -37,11 +38,11 @@ public:
     unsigned advance (const Values& frequencyTargets, const Values& gainTargets,
                       Values& frequencies, Values& gains) noexcept;
 
-    float getFrequencyTarget (int band) const noexcept   { return target[0][(size_t) band]; }
-    float getGainTarget (int band) const noexcept        { return target[1][(size_t) band]; }
+    float getFrequencyTarget (int band) const noexcept   { return target[0][(std::size_t) band]; }
+    float getGainTarget (int band) const noexcept        { return target[1][(std::size_t) band]; }
     bool isSmoothing (int band) const noexcept
     {
-        return countdown[0][(size_t) band] > 0 || countdown[1][(size_t) band] > 0;
+        return countdown[0][(std::size_t) band] > 0 || countdown[1][(std::size_t) band] > 0;
     }
 
     bool isAnySmoothing() const noexcept

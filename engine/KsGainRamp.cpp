@@ -180,13 +180,16 @@ static void runRamps (const std::array<LinearRamp*, N>& ramps, size_t numSamples
 }
 
 #if defined (__SSE2__) || defined (_M_X64)
+// The runners below are always inlined: called out of line, a loop reads its
+// lambdas' captured pointers back from memory on every step.
+
 // runRamps for one ramp, four samples of a plain run at a time:
 // `perFour (i, gains)` takes the ramp's next four values as one vector,
 // `perOne (i, gain)` the samples left over and the landing one. The values
 // are still the ramp's own additions, one after the other (each rounds on the
 // last), so only their packing into the vector is extra.
 template <typename PerOne, typename PerFour>
-static void runOne (LinearRamp& ramp, size_t numSamples, PerOne&& perOne, PerFour&& perFour) noexcept
+static forcedinline void runOne (LinearRamp& ramp, size_t numSamples, PerOne&& perOne, PerFour&& perFour) noexcept
 {
     for (size_t i = 0; i < numSamples;)
     {
@@ -217,6 +220,50 @@ static void runOne (LinearRamp& ramp, size_t numSamples, PerOne&& perOne, PerFou
     }
 }
 
+// runRamps for two ramps side by side in one register, as runThree below
+// with two lanes (the spare ones add -0 to 0): three shuffles turn four steps
+// into one vector of four values per ramp for `perFour (i, a, b)`.
+template <typename PerOne, typename PerFour>
+static forcedinline void runTwo (LinearRamp& ra, LinearRamp& rb, size_t numSamples, PerOne&& perOne, PerFour&& perFour) noexcept
+{
+    const auto lane1 = [] (__m128 v) { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); };
+
+    for (size_t i = 0; i < numSamples;)
+    {
+        const auto run = std::min ({ numSamples - i, ra.plainSteps(), rb.plainSteps() });
+        const auto end = i + run;
+        const auto step = _mm_setr_ps (ra.plainStep(), rb.plainStep(), -0.0f, -0.0f);
+        auto last = _mm_setr_ps (ra.getCurrentValue(), rb.getCurrentValue(), 0.0f, 0.0f);
+
+        for (; i + 4 <= end; i += 4)
+        {
+            const auto v0 = _mm_add_ps (last, step);
+            const auto v1 = _mm_add_ps (v0, step);
+            const auto v2 = _mm_add_ps (v1, step);
+            last = _mm_add_ps (v2, step);
+
+            // (a0 a1 b0 b1), (a2 a3 b2 b3)
+            const auto low01 = _mm_unpacklo_ps (v0, v1), low23 = _mm_unpacklo_ps (v2, last);
+            perFour (i, _mm_movelh_ps (low01, low23), _mm_movehl_ps (low23, low01));
+        }
+
+        for (; i < end; ++i)
+        {
+            last = _mm_add_ps (last, step);
+            perOne (i, _mm_cvtss_f32 (last), lane1 (last));
+        }
+
+        ra.advancePlain (run, _mm_cvtss_f32 (last));
+        rb.advancePlain (run, lane1 (last));
+
+        if (i < numSamples)
+        {
+            const auto a = ra.getNextValue(), b = rb.getNextValue();
+            perOne (i++, a, b);
+        }
+    }
+}
+
 // runRamps for three ramps, four samples of a plain run at a time: the three
 // step side by side in one register (lane by lane the same additions as
 // alone; the spare lane adds -0 to 0), and shuffles turn four such steps into
@@ -225,7 +272,7 @@ static void runOne (LinearRamp& ramp, size_t numSamples, PerOne&& perOne, PerFou
 // read and write the ramps only between runs, so the ramps may be the
 // caller's own members: the loops keep every value in registers anyway.
 template <typename PerOne, typename PerFour>
-static void runThree (LinearRamp& ra, LinearRamp& rb, LinearRamp& rc, size_t numSamples,
+static forcedinline void runThree (LinearRamp& ra, LinearRamp& rb, LinearRamp& rc, size_t numSamples,
                       PerOne&& perOne, PerFour&& perFour) noexcept
 {
     const auto lane1 = [] (__m128 v) { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); };
@@ -368,11 +415,41 @@ void applyThenPair (LinearRamp& gain, LinearRamp& left, LinearRamp& right, const
 
 #if defined (__SSE2__) || defined (_M_X64)
     // The ramps are read and written only between runs: used in place.
-    runThree (gain, left, right, numSamples, perSample, [l, r] (size_t i, __m128 v, __m128 vl, __m128 vr)
+
+    // The balance pan keeps one side at exactly 1 while the other moves; the
+    // multiply by that resting 1 changes no bit either, so that side takes
+    // the volume alone and only two ramps step.
+    const auto volumeThenOneSide = [&gain, numSamples] (float* plain, float* panned, LinearRamp& side)
     {
-        _mm_storeu_ps (l + i, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (l + i), v), vl));
-        _mm_storeu_ps (r + i, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (r + i), v), vr));
-    });
+        runTwo (gain, side, numSamples,
+                [plain, panned] (size_t i, float v, float vs)
+                {
+                    plain[i] *= v;
+                    panned[i] = (panned[i] * v) * vs;
+                },
+                [plain, panned] (size_t i, __m128 v, __m128 vs)
+                {
+                    _mm_storeu_ps (plain + i, _mm_mul_ps (_mm_loadu_ps (plain + i), v));
+                    _mm_storeu_ps (panned + i, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (panned + i), v), vs));
+                });
+    };
+
+    if (! left.isSmoothing() && left.getCurrentValue() == 1.0f)
+    {
+        volumeThenOneSide (l, r, right);
+    }
+    else if (! right.isSmoothing() && right.getCurrentValue() == 1.0f)
+    {
+        volumeThenOneSide (r, l, left);
+    }
+    else
+    {
+        runThree (gain, left, right, numSamples, perSample, [l, r] (size_t i, __m128 v, __m128 vl, __m128 vr)
+        {
+            _mm_storeu_ps (l + i, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (l + i), v), vl));
+            _mm_storeu_ps (r + i, _mm_mul_ps (_mm_mul_ps (_mm_loadu_ps (r + i), v), vr));
+        });
+    }
 #else
     auto g = gain;
     auto gl = left;

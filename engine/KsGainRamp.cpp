@@ -180,8 +180,11 @@ static void runRamps (const std::array<LinearRamp*, N>& ramps, size_t numSamples
 }
 
 #if defined (__SSE2__) || defined (_M_X64)
-// The runners below are always inlined: called out of line, a loop reads its
-// lambdas' captured pointers back from memory on every step.
+// The runners below read and write the ramps only between runs, so the ramps
+// may be the caller's own members (a local copy would load and store back
+// every field): the loops keep every value in registers anyway. They are
+// always inlined: called out of line, a loop reads its lambdas' captured
+// pointers back from memory on every step.
 
 // runRamps for one ramp, four samples of a plain run at a time:
 // `perFour (i, gains)` takes the ramp's next four values as one vector,
@@ -224,7 +227,8 @@ static forcedinline void runOne (LinearRamp& ramp, size_t numSamples, PerOne&& p
 // with two lanes (the spare ones add -0 to 0): three shuffles turn four steps
 // into one vector of four values per ramp for `perFour (i, a, b)`.
 template <typename PerOne, typename PerFour>
-static forcedinline void runTwo (LinearRamp& ra, LinearRamp& rb, size_t numSamples, PerOne&& perOne, PerFour&& perFour) noexcept
+static forcedinline void runTwo (LinearRamp& ra, LinearRamp& rb, size_t numSamples,
+                                 PerOne&& perOne, PerFour&& perFour) noexcept
 {
     const auto lane1 = [] (__m128 v) { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); };
 
@@ -268,12 +272,10 @@ static forcedinline void runTwo (LinearRamp& ra, LinearRamp& rb, size_t numSampl
 // step side by side in one register (lane by lane the same additions as
 // alone; the spare lane adds -0 to 0), and shuffles turn four such steps into
 // one vector of four values per ramp for `perFour (i, a, b, c)`. The samples
-// left over and the landing ones go to `perOne (i, a, b, c)`. Both runners
-// read and write the ramps only between runs, so the ramps may be the
-// caller's own members: the loops keep every value in registers anyway.
+// left over and the landing ones go to `perOne (i, a, b, c)`.
 template <typename PerOne, typename PerFour>
 static forcedinline void runThree (LinearRamp& ra, LinearRamp& rb, LinearRamp& rc, size_t numSamples,
-                      PerOne&& perOne, PerFour&& perFour) noexcept
+                                   PerOne&& perOne, PerFour&& perFour) noexcept
 {
     const auto lane1 = [] (__m128 v) { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); };
     const auto lane2 = [] (__m128 v) { return _mm_cvtss_f32 (_mm_movehl_ps (v, v)); };
@@ -338,8 +340,6 @@ void apply (LinearRamp& ramp, const juce::dsp::AudioBlock<float>& block) noexcep
     }
 
 #if defined (__SSE2__) || defined (_M_X64)
-    // The ramp is read and written only between runs, so it is used in
-    // place: a copy would load and store back every field of it.
     const auto scale = [] (float* data, size_t i, __m128 gains)
     {
         _mm_storeu_ps (data + i, _mm_mul_ps (_mm_loadu_ps (data + i), gains));
@@ -414,8 +414,6 @@ void applyThenPair (LinearRamp& gain, LinearRamp& left, LinearRamp& right, const
     };
 
 #if defined (__SSE2__) || defined (_M_X64)
-    // The ramps are read and written only between runs: used in place.
-
     // The balance pan keeps one side at exactly 1 while the other moves; the
     // multiply by that resting 1 changes no bit either, so that side takes
     // the volume alone and only two ramps step.
@@ -472,11 +470,6 @@ void applyMixThenGain (LinearRamp& wetGain, LinearRamp& dryGain, LinearRamp& out
     jassert (dryChannels == 0 || dry.getNumSamples() >= numSamples);
 
 #if defined (__SSE2__) || defined (_M_X64)
-    // The ramps are read and written only between runs: used in place.
-    auto& w = wetGain;
-    auto& d = dryGain;
-    auto& o = outputGain;
-
     const auto mixFour = [] (float* out, const float* in, size_t i, __m128 vw, __m128 vd, __m128 vo)
     {
         const auto sum = _mm_add_ps (_mm_mul_ps (_mm_loadu_ps (out + i), vw), _mm_mul_ps (_mm_loadu_ps (in + i), vd));
@@ -496,7 +489,7 @@ void applyMixThenGain (LinearRamp& wetGain, LinearRamp& dryGain, LinearRamp& out
         const auto* dl = dry.getChannelPointer (0);
         const auto* dr = dry.getChannelPointer (1);
 
-        runThree (w, d, o, numSamples,
+        runThree (wetGain, dryGain, outputGain, numSamples,
                   [=] (size_t i, float vw, float vd, float vo)
                   {
                       l[i] = (l[i] * vw + dl[i] * vd) * vo;
@@ -512,7 +505,7 @@ void applyMixThenGain (LinearRamp& wetGain, LinearRamp& dryGain, LinearRamp& out
     {
         // Any other layout; with no channel at all the ramps still step once
         // per sample, as the stereo loop steps them.
-        runThree (w, d, o, numSamples,
+        runThree (wetGain, dryGain, outputGain, numSamples,
                   [&] (size_t i, float vw, float vd, float vo)
                   {
                       for (size_t c = 0; c < numChannels; ++c)

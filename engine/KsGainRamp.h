@@ -8,10 +8,12 @@
 // Applying linear gain smoothers to audio blocks: per sample while a ramp
 // runs, one vector multiply per channel once it rests.
 //
-// A ramp steps a local copy of its smoother and stores it back at the end:
-// the smoother itself is a member somewhere that the compiler must assume the
+// A framework smoother is stepped as a local copy, stored back at the end: the
+// smoother itself is a member somewhere that the compiler must assume the
 // sample stores may overwrite, which would keep its value in memory and put a
-// store and a load on every step of the ramp.
+// store and a load on every step of the ramp. A LinearRamp is read only
+// between runs of plain additions, which step in registers, so it is used in
+// place.
 namespace KsGainRamp
 {
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;

@@ -325,14 +325,20 @@ void apply (LinearRamp& ramp, const juce::dsp::AudioBlock<float>& block) noexcep
     const auto numChannels = block.getNumChannels();
     const auto numSamples = block.getNumSamples();
 
-    if (! ramp.isSmoothing() || numChannels == 0)
+    if (numChannels == 0)
     {
         if (ramp.isSmoothing())
-        {
             ramp.skip ((int) numSamples);
-            return;
-        }
 
+        return;
+    }
+
+    // An empty block has no channel pointer to ask for, and nothing moves.
+    if (numSamples == 0)
+        return;
+
+    if (! ramp.isSmoothing())
+    {
         for (size_t ch = 0; ch < numChannels; ++ch)
             multiplyBy (block.getChannelPointer (ch), numSamples, ramp.getCurrentValue());
 
@@ -394,6 +400,11 @@ void applyThenPair (LinearRamp& gain, LinearRamp& left, LinearRamp& right, const
 {
     jassert (block.getNumChannels() == 2);
     const auto numSamples = block.getNumSamples();
+
+    // An empty block has no channel pointer to ask for, and nothing moves.
+    if (numSamples == 0)
+        return;
+
     auto* l = block.getChannelPointer (0);
     auto* r = block.getChannelPointer (1);
 
@@ -468,6 +479,10 @@ void applyMixThenGain (LinearRamp& wetGain, LinearRamp& dryGain, LinearRamp& out
     const auto numSamples = wet.getNumSamples();
     dryChannels = std::min ({ dryChannels, numChannels, dry.getNumChannels() });
     jassert (dryChannels == 0 || dry.getNumSamples() >= numSamples);
+
+    // An empty block has no channel pointer to ask for, and nothing moves.
+    if (numSamples == 0)
+        return;
 
 #if defined (__SSE2__) || defined (_M_X64)
     const auto mixFour = [] (float* out, const float* in, size_t i, __m128 vw, __m128 vd, __m128 vo)

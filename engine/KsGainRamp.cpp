@@ -196,6 +196,21 @@ static forcedinline void runOne (LinearRamp& ramp, size_t numSamples, PerOne&& p
 {
     for (size_t i = 0; i < numSamples;)
     {
+        if (! ramp.isSmoothing())
+        {
+            // At rest a plain step adds -0, which changes no value: the rest
+            // of the block takes the one value, with no additions.
+            const auto value = ramp.getCurrentValue();
+
+            for (const auto values = _mm_set1_ps (value); i + 4 <= numSamples; i += 4)
+                perFour (i, values);
+
+            for (; i < numSamples; ++i)
+                perOne (i, value);
+
+            return;
+        }
+
         const auto run = std::min (numSamples - i, ramp.plainSteps());
         const auto end = i + run;
         const auto step = ramp.plainStep();
@@ -234,6 +249,21 @@ static forcedinline void runTwo (LinearRamp& ra, LinearRamp& rb, size_t numSampl
 
     for (size_t i = 0; i < numSamples;)
     {
+        if (! ra.isSmoothing() && ! rb.isSmoothing())
+        {
+            // Both at rest: as in runOne, the rest of the block takes their
+            // values as they are.
+            const auto a = ra.getCurrentValue(), b = rb.getCurrentValue();
+
+            for (const auto va = _mm_set1_ps (a), vb = _mm_set1_ps (b); i + 4 <= numSamples; i += 4)
+                perFour (i, va, vb);
+
+            for (; i < numSamples; ++i)
+                perOne (i, a, b);
+
+            return;
+        }
+
         const auto run = std::min ({ numSamples - i, ra.plainSteps(), rb.plainSteps() });
         const auto end = i + run;
         const auto step = _mm_setr_ps (ra.plainStep(), rb.plainStep(), -0.0f, -0.0f);
@@ -282,6 +312,21 @@ static forcedinline void runThree (LinearRamp& ra, LinearRamp& rb, LinearRamp& r
 
     for (size_t i = 0; i < numSamples;)
     {
+        if (! ra.isSmoothing() && ! rb.isSmoothing() && ! rc.isSmoothing())
+        {
+            // All at rest: as in runOne, the rest of the block takes their
+            // values as they are.
+            const auto a = ra.getCurrentValue(), b = rb.getCurrentValue(), c = rc.getCurrentValue();
+
+            for (const auto va = _mm_set1_ps (a), vb = _mm_set1_ps (b), vc = _mm_set1_ps (c); i + 4 <= numSamples; i += 4)
+                perFour (i, va, vb, vc);
+
+            for (; i < numSamples; ++i)
+                perOne (i, a, b, c);
+
+            return;
+        }
+
         const auto run = std::min ({ numSamples - i, ra.plainSteps(), rb.plainSteps(), rc.plainSteps() });
         const auto end = i + run;
         const auto step = _mm_setr_ps (ra.plainStep(), rb.plainStep(), rc.plainStep(), -0.0f);

@@ -446,20 +446,20 @@ void applyThenPair (LinearRamp& gain, LinearRamp& left, LinearRamp& right, const
     jassert (block.getNumChannels() == 2);
     const auto numSamples = block.getNumSamples();
 
+    if (! gain.isSmoothing() && ! left.isSmoothing() && ! right.isSmoothing())
+    {
+        const auto g = gain.getCurrentValue();
+        multiplyTwice (block.getChannelPointer (0), numSamples, g, left.getCurrentValue());
+        multiplyTwice (block.getChannelPointer (1), numSamples, g, right.getCurrentValue());
+        return;
+    }
+
     // An empty block has no channel pointer to ask for, and nothing moves.
     if (numSamples == 0)
         return;
 
     auto* l = block.getChannelPointer (0);
     auto* r = block.getChannelPointer (1);
-
-    if (! gain.isSmoothing() && ! left.isSmoothing() && ! right.isSmoothing())
-    {
-        const auto g = gain.getCurrentValue();
-        multiplyTwice (l, numSamples, g, left.getCurrentValue());
-        multiplyTwice (r, numSamples, g, right.getCurrentValue());
-        return;
-    }
 
     // As in the smoother version: once something ramps, one loop with the
     // resting values multiplied in changes no bit.

@@ -8,10 +8,12 @@
 // Applying linear gain smoothers to audio blocks: per sample while a ramp
 // runs, one vector multiply per channel once it rests.
 //
-// A ramp steps a local copy of its smoother and stores it back at the end:
-// the smoother itself is a member somewhere that the compiler must assume the
+// A framework smoother is stepped as a local copy, stored back at the end: the
+// smoother itself is a member somewhere that the compiler must assume the
 // sample stores may overwrite, which would keep its value in memory and put a
-// store and a load on every step of the ramp.
+// store and a load on every step of the ramp. A LinearRamp is read only
+// between runs of plain additions, which step in registers, so it is used in
+// place.
 namespace KsGainRamp
 {
     using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
@@ -93,6 +95,14 @@ namespace KsGainRamp
         // leaves every value as it is (+0 and -0 included).
         float plainStep() const noexcept       { return countdown > 0 ? step : -0.0f; }
 
+        // Steps numSamples times, bit for bit as that many getNextValue()
+        // calls (skip() instead jumps there in one multiply).
+        void stepThrough (size_t numSamples) noexcept
+        {
+            for (size_t i = 0; i < numSamples && countdown > 0; ++i)
+                getNextValue();
+        }
+
         // Takes `count` plain steps whose last value was `last`.
         void advancePlain (size_t count, float last) noexcept
         {
@@ -133,6 +143,16 @@ namespace KsGainRamp
 
     // apply() on a linear ramp, bit for bit.
     void apply (LinearRamp& ramp, const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    // The master section's mix and output gain in one pass, bit for bit as
+    // the separate passes with each ramp stepped once per sample: every wet
+    // channel c becomes (wet * wetGain + dry * dryGain) * outputGain for c
+    // below dryChannels (and below the dry block's channels), and
+    // (wet * wetGain) * outputGain above. The dry block holds at least the
+    // wet block's samples.
+    void applyMixThenGain (LinearRamp& wetGain, LinearRamp& dryGain, LinearRamp& outputGain,
+                           const juce::dsp::AudioBlock<float>& wet, const juce::dsp::AudioBlock<float>& dry,
+                           size_t dryChannels) noexcept;
 
     void setSteps (LinearRamp& ramp, int steps) noexcept;
 

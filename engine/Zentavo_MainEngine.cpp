@@ -116,9 +116,6 @@ void Zentavo_MainEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
     dry = juce::dsp::AudioBlock<float> (dryMemory, spec.numChannels, maxBlock);
     dry.clear();
 
-    rampCapacity = maxBlock;
-    rampMemory.allocate (numRamps * rampCapacity, true);
-
     for (auto& e : engines)
         e->prepare (spec);
 
@@ -165,33 +162,15 @@ float Zentavo_MainEngine::modulationAmount (const juce::dsp::AudioBlock<float>& 
 }
 
 //==============================================================================
-Zentavo_MainEngine::GlidingGains Zentavo_MainEngine::fillGainRamps (size_t n) noexcept
+Zentavo_MainEngine::GlidingGains Zentavo_MainEngine::glidingGains() const noexcept
 {
-    // Each gain's values are those of stepping it once per sample, as inside
-    // its multiply loop; with the values in arrays the multiplies vectorise.
-    // All four take their targets together at the chunk's start and nothing
-    // in the chain moves them before they are used, so whenever one glides
-    // all four are filled side by side in one pass; a resting gain's values
-    // are its own value, which multiplies the same as the scalar.
-    auto& input = masterOut.inputGain;
-    auto& wet = masterOut.wetGain;
-    auto& dry = masterOut.dryGain;
-    auto& output = masterOut.outputGain;
-
-    const GlidingGains gliding { input.isSmoothing(), wet.isSmoothing() || dry.isSmoothing() || output.isSmoothing() };
-
-    if (gliding.input || gliding.mix)
-        KsGainRamp::fill ({ &input, &wet, &dry, &output },
-                          { rampAt (inputRamp), rampAt (wetRamp), rampAt (dryRamp), rampAt (outputRamp) }, n);
-
-    return gliding;
+    const auto& m = masterOut;
+    return { m.inputGain.isSmoothing(), m.wetGain.isSmoothing() || m.dryGain.isSmoothing() || m.outputGain.isSmoothing() };
 }
 
 void Zentavo_MainEngine::applyInputGain (const juce::dsp::AudioBlock<float>& block, bool gliding) noexcept
 {
-    const auto numChannels = block.getNumChannels();
-    const auto n = block.getNumSamples();
-    const auto& gain = masterOut.inputGain;
+    auto& gain = masterOut.inputGain;
 
     if (! gliding)
     {
@@ -202,10 +181,15 @@ void Zentavo_MainEngine::applyInputGain (const juce::dsp::AudioBlock<float>& blo
         return;
     }
 
-    const auto* ramp = rampAt (inputRamp);
-
-    for (size_t c = 0; c < numChannels; ++c)
-        juce::FloatVectorOperations::multiply (block.getChannelPointer (c), ramp, (int) n);
+    // Each gain steps once per sample inside the pass that uses it, so no
+    // per-sample values are stored between the passes. All four gains take
+    // their targets together at the chunk's start and nothing in the chain
+    // moves them before they are used. Without channels the ramp still steps
+    // sample by sample (apply() would jump it in one multiply).
+    if (block.getNumChannels() == 0)
+        gain.stepThrough (block.getNumSamples());
+    else
+        KsGainRamp::apply (gain, block);
 }
 
 void Zentavo_MainEngine::mixAndOutput (const juce::dsp::AudioBlock<float>& wet,
@@ -214,39 +198,18 @@ void Zentavo_MainEngine::mixAndOutput (const juce::dsp::AudioBlock<float>& wet,
 {
     // One pass with the same products and sums, in the same order, as
     // separate passes of wet gain, dry gain, the sum and output gain.
-    const auto n = wet.getNumSamples();
-    const auto numChannels = wet.getNumChannels();
-
-    if (! gliding)
+    if (gliding)
     {
-        const auto w = masterOut.wetGain.getCurrentValue();
-        const auto d = masterOut.dryGain.getCurrentValue();
-        const auto o = masterOut.outputGain.getCurrentValue();
-
-        for (size_t c = 0; c < numChannels; ++c)
-        {
-            auto* out = wet.getChannelPointer (c);
-
-            if (c < dryChannels)
-            {
-                const auto* in = dryBlock.getChannelPointer (c);
-
-                for (size_t i = 0; i < n; ++i)
-                    out[i] = (out[i] * w + in[i] * d) * o;
-            }
-            else
-            {
-                for (size_t i = 0; i < n; ++i)
-                    out[i] = (out[i] * w) * o;
-            }
-        }
-
+        KsGainRamp::applyMixThenGain (masterOut.wetGain, masterOut.dryGain, masterOut.outputGain,
+                                      wet, dryBlock, dryChannels);
         return;
     }
 
-    const auto* w = rampAt (wetRamp);
-    const auto* d = rampAt (dryRamp);
-    const auto* o = rampAt (outputRamp);
+    const auto n = wet.getNumSamples();
+    const auto numChannels = wet.getNumChannels();
+    const auto w = masterOut.wetGain.getCurrentValue();
+    const auto d = masterOut.dryGain.getCurrentValue();
+    const auto o = masterOut.outputGain.getCurrentValue();
 
     for (size_t c = 0; c < numChannels; ++c)
     {
@@ -257,12 +220,12 @@ void Zentavo_MainEngine::mixAndOutput (const juce::dsp::AudioBlock<float>& wet,
             const auto* in = dryBlock.getChannelPointer (c);
 
             for (size_t i = 0; i < n; ++i)
-                out[i] = (out[i] * w[i] + in[i] * d[i]) * o[i];
+                out[i] = (out[i] * w + in[i] * d) * o;
         }
         else
         {
             for (size_t i = 0; i < n; ++i)
-                out[i] = (out[i] * w[i]) * o[i];
+                out[i] = (out[i] * w) * o;
         }
     }
 }
@@ -347,7 +310,7 @@ void Zentavo_MainEngine::processChunk (const juce::dsp::AudioBlock<float>& mainB
     const auto n = mainBlock.getNumSamples();
 
     masterOut.updateTargets();
-    const auto gliding = fillGainRamps (n);
+    const auto gliding = glidingGains();
     applyInputGain (mainBlock, gliding.input);
 
     publishLevel (mainBlock, (int) n);

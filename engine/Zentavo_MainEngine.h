@@ -86,15 +86,14 @@ private:
     void processChunk (const juce::dsp::AudioBlock<float>& mainBlock,
                        const juce::dsp::AudioBlock<float>& sideBlock, bool playing);
     void publishLevel (const juce::dsp::AudioBlock<float>& block, int numSamples) noexcept;
-    // Which master gains glide in this chunk; their ramps are then filled.
+    // Which master gains glide in this chunk.
     struct GlidingGains
     {
         bool input = false;
         bool mix = false;   // wet, dry or output
     };
 
-    GlidingGains fillGainRamps (size_t n) noexcept;
-    float* rampAt (size_t slot) const noexcept { return rampMemory.get() + slot * rampCapacity; }
+    GlidingGains glidingGains() const noexcept;
     void applyInputGain (const juce::dsp::AudioBlock<float>& block, bool gliding) noexcept;
     void mixAndOutput (const juce::dsp::AudioBlock<float>& wet, const juce::dsp::AudioBlock<float>& dryBlock,
                        size_t dryChannels, bool gliding) noexcept;
@@ -120,11 +119,6 @@ private:
     juce::dsp::AudioBlock<float> modSignals;
     juce::HeapBlock<char> dryMemory;
     juce::dsp::AudioBlock<float> dry;
-
-    // Per-sample values of the master gains while they glide.
-    enum RampSlot : size_t { inputRamp, wetRamp, dryRamp, outputRamp, numRamps };
-    juce::HeapBlock<float> rampMemory;
-    size_t rampCapacity = 0;
 
     std::atomic<float>& levelValue;
     int levelCountdown = 0;

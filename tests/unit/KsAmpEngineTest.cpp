@@ -385,6 +385,8 @@ TEST (KsGainRamp, LinearRampBlocksMatchTheSmootherBlocks)
         { { 3.0f, 1.0f, 0.6f },  { 1.0f, 1.0f, 0.6f },   1 },
         { { 0.8f, 1.0f, 0.45f }, { 0.8f, 1.0f, 0.45f },  132 },
         { { 0.0f, 0.0f, 0.0f },  { 1.0f, 0.2f, 0.9f },   0 },
+        { { 1.0f, 0.6f, 1.0f },  { 2.0f, 0.6f, 1.0f },   132 },   // volume moves, pan resting right
+        { { 1.0f, 1.0f, 0.6f },  { 0.5f, 1.0f, 0.6f },   132 },   // volume moves, pan resting left
     };
     const int blockLengths[] { 1, 7, 32, 50, 131, 133, 300 };
 

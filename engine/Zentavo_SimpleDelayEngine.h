@@ -164,6 +164,7 @@ private:
     bool sampleBySample = false;
     bool timesMoving[2] {};   // whether each channel's time buffer glides in this block
     bool timesFilled = false; // whether the time buffers hold this block's times (at rest only the targets count)
+    float glideFloor = 0.0f, glideCeiling = 0.0f;   // no time of this block's glide lies outside these
     BlockSettings lastSettings;
     float lastSmoothedFeedback = -1.0f, lastFeedbackGain = 0.0f;
     float leftTarget = -1.0f, rightTarget = -1.0f;

@@ -792,8 +792,7 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
     return juce::jmin (count, shortestDelay);
 }
 
-void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, const float* times, bool moving,
-                                            int count) noexcept
+void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, bool moving, int count) noexcept
 {
     // Each read interpolates between slot p (written d + 1 samples ago) and
     // p + 1 (written d ago); the mirrored slot past the ring's end stands in
@@ -813,8 +812,6 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, const 
         for (; i < count; ++i)
             echo[i] = GlidingReads::readOne (line, positions[i], fractions[i]);
 
-        // Keep the cached conversion in step with the last time read.
-        updateReadState (channel, times[count - 1], (float) spec.sampleRate);
         return;
     }
 
@@ -1013,9 +1010,6 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
                                   echoR = GlidingReads::readOne (lineR, position, fraction);
                               });
 
-            // Keep the cached conversions in step with the last times read.
-            updateReadState (0, timesL[count - 1], sampleRate);
-            updateReadState (1, timesR[count - 1], sampleRate);
         }
         else
         {
@@ -1058,8 +1052,8 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
             }
             else
             {
-                readEchoes (0, 0, leftTimes + start, moving[0], count);
-                readEchoes (1, rightPlan, rightTimes + start, moving[1], count);
+                readEchoes (0, 0, moving[0], count);
+                readEchoes (1, rightPlan, moving[1], count);
 
                 const auto* yL = scratch.echo[0];
                 const auto* yR = scratch.echo[1];

@@ -104,6 +104,9 @@ private:
     void renderDelayLines (const juce::dsp::AudioBlock<float>& block, float sampleRate, float writeGainValue);
     void updateFilterCutoffs (bool highPassMoved, bool lowPassMoved) noexcept;
 
+    // A time's read as updateReadState converts it, cached for the time it
+    // was converted from: every reader converts its time first, so a glide
+    // that reads past it leaves it as it is.
     struct ReadState
     {
         int delay = 1;
@@ -126,7 +129,7 @@ private:
     int planReads (int channel, const float* times, bool moving, int count, float sampleRate) noexcept;
     // Reads one line's echoes; a gliding read takes its slots from the plan
     // planReads made for planChannel.
-    void readEchoes (int channel, int planChannel, const float* times, bool moving, int count) noexcept;
+    void readEchoes (int channel, int planChannel, bool moving, int count) noexcept;
     void runLoopFilters (int count) noexcept;   // also writes the lines
 
     // The slot of a steady read's older tap for the next sample written.

@@ -90,6 +90,7 @@ void Zentavo_SimpleDelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     lowPass  = std::make_unique<OnePoleFilter> ((float) rate, 1000.0f);
     highPass = std::make_unique<OnePoleFilter> ((float) rate, 1000.0f);
+    highPassAt = lowPassAt = -1.0f;
 
     const auto oneMs = (int) (rate * 0.001);
     const auto halfMs = (int) (rate * 0.0005);
@@ -139,17 +140,27 @@ void Zentavo_SimpleDelayEngine::updateFilterCutoffs (bool highPassMoved, bool lo
     if (highPass == nullptr || lowPass == nullptr)
         return;
 
+    // Only the coefficient reaches the loop; the cutoff in Hz is worked out
+    // when asked for (loopCutoff).
     if (highPassMoved)
     {
-        const auto hp = limitTo (highPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
-        highPass->setCutoffAndCoefficient (highPassLaw.cutoffAt (hp), highPassLaw.coefficientAt (hp));
+        highPassAt = limitTo (highPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+        highPass->setCoefficientOnly (highPassLaw.coefficientAt (highPassAt));
     }
 
     if (lowPassMoved)
     {
-        const auto lp = limitTo (lowPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
-        lowPass->setCutoffAndCoefficient (lowPassLaw.cutoffAt (lp), lowPassLaw.coefficientAt (lp));
+        lowPassAt = limitTo (lowPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+        lowPass->setCoefficientOnly (lowPassLaw.coefficientAt (lowPassAt));
     }
+}
+
+float Zentavo_SimpleDelayEngine::loopCutoff (const OnePoleFilter* filter, const OnePoleCutoffLaw& law, float position) noexcept
+{
+    if (filter == nullptr)
+        return 0.0f;
+
+    return position >= 0.0f ? law.cutoffAt (position) : filter->getCutoff();
 }
 
 //==============================================================================

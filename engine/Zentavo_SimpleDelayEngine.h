@@ -61,8 +61,8 @@ public:
     //==============================================================================
     float getLeftTargetTime() const noexcept   { return leftTarget; }
     float getRightTargetTime() const noexcept  { return rightTarget; }
-    float getHighPassCutoff() const noexcept   { return highPass != nullptr ? highPass->getCutoff() : 0.0f; }
-    float getLowPassCutoff() const noexcept    { return lowPass != nullptr ? lowPass->getCutoff() : 0.0f; }
+    float getHighPassCutoff() const noexcept   { return loopCutoff (highPass.get(), highPassLaw, highPassAt); }
+    float getLowPassCutoff() const noexcept    { return loopCutoff (lowPass.get(), lowPassLaw, lowPassAt); }
     float getWriteGainTarget() const noexcept  { return writeGain.getTargetValue(); }
 
     // The stereo loop one sample after the other, in the plain form the staged
@@ -103,6 +103,9 @@ private:
     float feedbackGain (float smoothedFeedback) noexcept;
     void renderDelayLines (const juce::dsp::AudioBlock<float>& block, float sampleRate, float writeGainValue);
     void updateFilterCutoffs (bool highPassMoved, bool lowPassMoved) noexcept;
+    // A loop filter's cutoff: its law's at the position it was last set to,
+    // or the filter's own before the first.
+    static float loopCutoff (const OnePoleFilter* filter, const OnePoleCutoffLaw& law, float position) noexcept;
 
     // A time's read as updateReadState converts it, cached for the time it
     // was converted from: every reader converts its time first, so a glide
@@ -177,6 +180,7 @@ private:
 
     FastPowTable powCube { 3.0f }, powCubeRoot { 0.3333f }, powThreeQuarter { 0.75f };
     OnePoleCutoffLaw highPassLaw, lowPassLaw;
+    float highPassAt = -1.0f, lowPassAt = -1.0f;   // the positions the loop filters were set to; -1 before the first
     float lnTimeRanges[3][2] {};   // the logarithms of each time range's ends, worked out once
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_SimpleDelayEngine)

@@ -420,6 +420,125 @@ namespace
     }
 }
 
+#if ZENTAVO_DELAY_SSE
+namespace
+{
+    // Gliding times turned into reads, as updateReadState converts one time:
+    // each sample's whole delay (at least one sample, below the ring length),
+    // its fraction, and the ring slot of its older tap, counted back from the
+    // slot before the one the sample's loop input goes to. The newer tap is
+    // the slot after it; the mirrored slot past the ring's end stands in for
+    // slot 0 after the last slot, so the pair never wraps.
+    struct GlidingReads
+    {
+        GlidingReads (float sampleRate, int ringLength) noexcept
+            : rate (_mm_set1_ps (sampleRate)), longest (_mm_set1_ps ((float) (ringLength - 1))),
+              ring (_mm_set1_epi32 (ringLength)), scalarRate (sampleRate), length (ringLength) {}
+
+        // Four consecutive samples, the first counted back from `firstSlot`:
+        // their slots and fractions, and their delays as floats.
+        forcedinline __m128 plan (__m128 times, int firstSlot, int* positions, __m128& fractions) const noexcept
+        {
+            const auto x = _mm_mul_ps (times, rate);
+            const auto whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_min_ps (_mm_max_ps (x, _mm_setzero_ps()),
+                                                                              _mm_set1_ps (1073741824.0f))));
+            const auto delay = _mm_min_ps (_mm_max_ps (whole, _mm_set1_ps (1.0f)), longest);
+            fractions = _mm_sub_ps (x, whole);
+
+            // slot - delay, brought back into the ring from either side.
+            const auto slots = _mm_add_epi32 (_mm_set1_epi32 (firstSlot), _mm_setr_epi32 (0, 1, 2, 3));
+            auto p = _mm_sub_epi32 (slots, _mm_cvttps_epi32 (delay));
+            p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
+            p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
+            _mm_store_si128 (reinterpret_cast<__m128i*> (positions), p);
+            return delay;
+        }
+
+        // plan() for times whose delays are known to lie within the clamps'
+        // range: the clamps then change nothing, and the whole delay is the
+        // truncated position itself. Without `wrap` the caller knows every
+        // slot to lie on one lap of the ring and has counted `firstSlot` on
+        // that lap.
+        forcedinline void planUnclamped (__m128 times, int firstSlot, bool wrap, int* positions,
+                                         __m128& fractions) const noexcept
+        {
+            const auto x = _mm_mul_ps (times, rate);
+            const auto whole = _mm_cvttps_epi32 (x);
+            fractions = _mm_sub_ps (x, _mm_cvtepi32_ps (whole));
+
+            const auto slots = _mm_add_epi32 (_mm_set1_epi32 (firstSlot), _mm_setr_epi32 (0, 1, 2, 3));
+            auto p = _mm_sub_epi32 (slots, whole);
+
+            if (wrap)
+            {
+                p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
+                p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
+            }
+
+            _mm_store_si128 (reinterpret_cast<__m128i*> (positions), p);
+        }
+
+        // The whole delay of a time whose delay lies within the clamps' range.
+        int unclampedDelay (float time) const noexcept   { return (int) (time * scalarRate); }
+
+        // The fewest whole samples any time from `lowest` to `highest` reads
+        // at, when every such read's delay lies within the clamps' range of 1
+        // to ringLength - 1 (the position is monotonic in the time); 0 when
+        // some might not.
+        int unclampedShortest (float lowest, float highest) const noexcept
+        {
+            const auto low = lowest * scalarRate, high = highest * scalarRate;
+
+            if (length >= (1 << 24) || ! (low >= 1.0f && high < (float) (length - 1)))
+                return 0;
+
+            return (int) low;
+        }
+
+        // One sample by the same arithmetic; returns its delay.
+        forcedinline int planOne (float time, int slot, int& position, float& fraction) const noexcept
+        {
+            const auto x = time * scalarRate;
+            const auto whole = wholeSamples (x);
+            const auto delay = (int) limitTo (whole, 1.0f, (float) (length - 1));
+            fraction = x - whole;
+
+            auto p = slot - delay;
+            p += p < 0 ? length : 0;
+            p -= p >= length ? length : 0;
+            position = p;
+            return delay;
+        }
+
+        // The echoes of four planned reads of one line.
+        static forcedinline __m128 read (const float* line, const int* positions, __m128 fractions) noexcept
+        {
+            // Each pair is one 64-bit load: older tap low, newer tap high.
+            const auto zero = _mm_setzero_ps();
+            auto pairs01 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[0]));
+            pairs01 = _mm_loadh_pi (pairs01, reinterpret_cast<const __m64*> (line + positions[1]));
+            auto pairs23 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[2]));
+            pairs23 = _mm_loadh_pi (pairs23, reinterpret_cast<const __m64*> (line + positions[3]));
+            const auto b = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
+            const auto a = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
+            return _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fractions));
+        }
+
+        static forcedinline float readOne (const float* line, int position, float fraction) noexcept
+        {
+            const auto b = line[position];
+            const auto a = line[position + 1];
+            return a + (b - a) * fraction;
+        }
+
+        __m128 rate, longest;
+        __m128i ring;
+        float scalarRate;
+        int length;
+    };
+}
+#endif
+
 inline void Zentavo_SimpleDelayEngine::updateReadState (int channel, float time, float sampleRate) noexcept
 {
     auto& rs = readState[channel];
@@ -504,7 +623,16 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         restingTime[0] = leftTarget;
         restingTime[1] = offsetActive ? rightTarget : leftTarget;
         setLoopGains (wg, g, s, c);
-        renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate);
+        // No read of this block's glide is shorter than this many samples,
+        // nor clamped: a piece no longer than it needs no plan to find its
+        // shortest delay.
+        const auto glideShortest = moving[0] && moving[1]
+                                     ? GlidingReads (sampleRate, ringLength).unclampedShortest (glideFloor, glideCeiling)
+                                     : 0;
+        if (juce::jmin (scratchFrames, n) <= glideShortest)
+            renderGlide (ioL, ioR, n, leftTimes, rightTimes, sampleRate, glideShortest);
+        else
+            renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate);
 
         // Once no smoother moves and both times rest, the next block with the
         // same settings would work out these same gains and times again.
@@ -653,120 +781,6 @@ namespace
             }
         }
     }
-
-    // Gliding times turned into reads, as updateReadState converts one time:
-    // each sample's whole delay (at least one sample, below the ring length),
-    // its fraction, and the ring slot of its older tap, counted back from the
-    // slot before the one the sample's loop input goes to. The newer tap is
-    // the slot after it; the mirrored slot past the ring's end stands in for
-    // slot 0 after the last slot, so the pair never wraps.
-    struct GlidingReads
-    {
-        GlidingReads (float sampleRate, int ringLength) noexcept
-            : rate (_mm_set1_ps (sampleRate)), longest (_mm_set1_ps ((float) (ringLength - 1))),
-              ring (_mm_set1_epi32 (ringLength)), scalarRate (sampleRate), length (ringLength) {}
-
-        // Four consecutive samples, the first counted back from `firstSlot`:
-        // their slots and fractions, and their delays as floats.
-        forcedinline __m128 plan (__m128 times, int firstSlot, int* positions, __m128& fractions) const noexcept
-        {
-            const auto x = _mm_mul_ps (times, rate);
-            const auto whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_min_ps (_mm_max_ps (x, _mm_setzero_ps()),
-                                                                              _mm_set1_ps (1073741824.0f))));
-            const auto delay = _mm_min_ps (_mm_max_ps (whole, _mm_set1_ps (1.0f)), longest);
-            fractions = _mm_sub_ps (x, whole);
-
-            // slot - delay, brought back into the ring from either side.
-            const auto slots = _mm_add_epi32 (_mm_set1_epi32 (firstSlot), _mm_setr_epi32 (0, 1, 2, 3));
-            auto p = _mm_sub_epi32 (slots, _mm_cvttps_epi32 (delay));
-            p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
-            p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
-            _mm_store_si128 (reinterpret_cast<__m128i*> (positions), p);
-            return delay;
-        }
-
-        // plan() for times whose delays are known to lie within the clamps'
-        // range: the clamps then change nothing, and the whole delay is the
-        // truncated position itself. Without `wrap` the caller knows every
-        // slot to lie on one lap of the ring and has counted `firstSlot` on
-        // that lap.
-        forcedinline void planUnclamped (__m128 times, int firstSlot, bool wrap, int* positions,
-                                         __m128& fractions) const noexcept
-        {
-            const auto x = _mm_mul_ps (times, rate);
-            const auto whole = _mm_cvttps_epi32 (x);
-            fractions = _mm_sub_ps (x, _mm_cvtepi32_ps (whole));
-
-            const auto slots = _mm_add_epi32 (_mm_set1_epi32 (firstSlot), _mm_setr_epi32 (0, 1, 2, 3));
-            auto p = _mm_sub_epi32 (slots, whole);
-
-            if (wrap)
-            {
-                p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
-                p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
-            }
-
-            _mm_store_si128 (reinterpret_cast<__m128i*> (positions), p);
-        }
-
-        // The whole delay of a time whose delay lies within the clamps' range.
-        int unclampedDelay (float time) const noexcept   { return (int) (time * scalarRate); }
-
-        // The fewest whole samples any time from `lowest` to `highest` reads
-        // at, when every such read's delay lies within the clamps' range of 1
-        // to ringLength - 1 (the position is monotonic in the time); 0 when
-        // some might not.
-        int unclampedShortest (float lowest, float highest) const noexcept
-        {
-            const auto low = lowest * scalarRate, high = highest * scalarRate;
-
-            if (length >= (1 << 24) || ! (low >= 1.0f && high < (float) (length - 1)))
-                return 0;
-
-            return (int) low;
-        }
-
-        // One sample by the same arithmetic; returns its delay.
-        forcedinline int planOne (float time, int slot, int& position, float& fraction) const noexcept
-        {
-            const auto x = time * scalarRate;
-            const auto whole = wholeSamples (x);
-            const auto delay = (int) limitTo (whole, 1.0f, (float) (length - 1));
-            fraction = x - whole;
-
-            auto p = slot - delay;
-            p += p < 0 ? length : 0;
-            p -= p >= length ? length : 0;
-            position = p;
-            return delay;
-        }
-
-        // The echoes of four planned reads of one line.
-        static forcedinline __m128 read (const float* line, const int* positions, __m128 fractions) noexcept
-        {
-            // Each pair is one 64-bit load: older tap low, newer tap high.
-            const auto zero = _mm_setzero_ps();
-            auto pairs01 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[0]));
-            pairs01 = _mm_loadh_pi (pairs01, reinterpret_cast<const __m64*> (line + positions[1]));
-            auto pairs23 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[2]));
-            pairs23 = _mm_loadh_pi (pairs23, reinterpret_cast<const __m64*> (line + positions[3]));
-            const auto b = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
-            const auto a = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
-            return _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fractions));
-        }
-
-        static forcedinline float readOne (const float* line, int position, float fraction) noexcept
-        {
-            const auto b = line[position];
-            const auto a = line[position + 1];
-            return a + (b - a) * fraction;
-        }
-
-        __m128 rate, longest;
-        __m128i ring;
-        float scalarRate;
-        int length;
-    };
 }
 
 int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool moving, int count,
@@ -856,7 +870,7 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, bool m
     }
 }
 
-void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
+forcedinline void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
 {
     // Lane 0 carries the left channel, lane 1 the right: the high-pass then
     // the low-pass, each in its loop form, whose state recursion is one
@@ -950,137 +964,141 @@ void Zentavo_SimpleDelayEngine::setLoopGains (float wg, float g, float s, float 
     k.pingPong = pingPong;
 }
 
+void Zentavo_SimpleDelayEngine::renderGlide (float* ioL, float* ioR, int n, const float* leftTimes,
+                                             const float* rightTimes, float sampleRate, int glideShortest) noexcept
+{
+    const auto sharedTimes = rightTimes == leftTimes;
+
+    for (int start = 0; start < n;)
+    {
+        const auto count = juce::jmin (scratchFrames, n - start);
+        renderGlidingPiece (ioL + start, ioR + start, count, leftTimes + start, rightTimes + start, sharedTimes,
+                            sampleRate, glideShortest);
+        runLoopFilters (count);
+        start += count;
+    }
+}
+
+void Zentavo_SimpleDelayEngine::renderGlidingPiece (float* inL, float* inR, int count, const float* timesL,
+                                                    const float* timesR, bool sharedGlide, float sampleRate,
+                                                    int glideShortest) noexcept
+{
+    // Each four samples' reads are planned and taken as the loop inputs are
+    // worked out, by the same arithmetic as planReads and readEchoes, with no
+    // pass of their own.
+    const GlidingReads reads (sampleRate, ringLength);
+    const auto firstSlot = writePosition - 1;
+
+    // Every older tap of this piece lies between these slots, counted
+    // back from the write position without the ring. When they lie on
+    // one lap, taking that lap into the first slot spares each read
+    // the wrap.
+    const auto earliest = firstSlot - reads.unclampedDelay (glideCeiling);
+    const auto latest = firstSlot + count - 1 - glideShortest;
+    const auto oneLap = earliest >= 0 ? latest < ringLength : latest < 0;
+    const auto lapSlot = firstSlot + (earliest < 0 && oneLap ? ringLength : 0);
+    const auto wrap = ! oneLap;
+    const auto* lineL = lineStart[0];
+    const auto* lineR = lineStart[1];
+
+    renderLoopInputs (inL, inR, count, loopGains, scratch.loop,
+                      [&] (int i, __m128& echoL, __m128& echoR)
+                      {
+                          // The slots go through memory: four loads
+                          // take them out cheaper than shuffles.
+                          auto* positions = scratch.position[0] + i;
+                          __m128 fractions;
+                          reads.planUnclamped (_mm_loadu_ps (timesL + i), lapSlot + i, wrap, positions, fractions);
+                          echoL = GlidingReads::read (lineL, positions, fractions);
+
+                          if (! sharedGlide)
+                          {
+                              positions = scratch.position[1] + i;
+                              reads.planUnclamped (_mm_loadu_ps (timesR + i), lapSlot + i, wrap, positions, fractions);
+                          }
+
+                          echoR = GlidingReads::read (lineR, positions, fractions);
+                      },
+                      [&] (int i, float& echoL, float& echoR)
+                      {
+                          int position;
+                          float fraction;
+                          reads.planOne (timesL[i], firstSlot + i, position, fraction);
+                          echoL = GlidingReads::readOne (lineL, position, fraction);
+                          reads.planOne (timesR[i], firstSlot + i, position, fraction);
+                          echoR = GlidingReads::readOne (lineR, position, fraction);
+                      });
+}
+
 void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
                                               const float* leftTimes, const float* rightTimes, const bool moving[2],
                                               float sampleRate) noexcept
 {
     const auto& k = loopGains;
-    const auto bothGlide = moving[0] && moving[1];
-    const auto sharedGlide = rightTimes == leftTimes && bothGlide;
-
-    // No read of this block's glide is shorter than this many samples, nor
-    // clamped: a piece no longer than it needs no plan to find its shortest
-    // delay.
-    const auto glideShortest = bothGlide ? GlidingReads (sampleRate, ringLength).unclampedShortest (glideFloor, glideCeiling)
-                                         : 0;
+    const auto sharedGlide = rightTimes == leftTimes && moving[0] && moving[1];
 
     for (int start = 0; start < n;)
     {
         auto count = juce::jmin (scratchFrames, n - start);
+        count = planReads (0, leftTimes + start, moving[0], count, sampleRate);
+
+        // Both lines reading one gliding time read the same slots: the right
+        // one takes the left one's plan.
+        const auto rightPlan = sharedGlide ? 0 : 1;
+
+        if (! sharedGlide)
+            count = planReads (1, rightTimes + start, moving[1], count, sampleRate);
+
         auto* inL = ioL + start;
         auto* inR = ioR + start;
 
-        if (count <= glideShortest)
-        {
-            // Both times glide (the usual case under automation) with no read
-            // reaching a clamp: each four samples' reads are planned and taken
-            // as the loop inputs are worked out, by the same arithmetic as
-            // planReads and readEchoes, with no pass of their own.
-            const GlidingReads reads (sampleRate, ringLength);
-            const auto firstSlot = writePosition - 1;
+        // Both times steady and neither read crossing the ring's end in this
+        // piece (the usual case): the echoes are read inside the loop below
+        // rather than staged in the scratch first, by the same arithmetic as
+        // readEchoes.
+        const auto olderL = steadyReadStart (0), olderR = steadyReadStart (1);
 
-            // Every older tap of this piece lies between these slots, counted
-            // back from the write position without the ring. When they lie on
-            // one lap, taking that lap into the first slot spares each read
-            // the wrap.
-            const auto earliest = firstSlot - reads.unclampedDelay (glideCeiling);
-            const auto latest = firstSlot + count - 1 - glideShortest;
-            const auto oneLap = earliest >= 0 ? latest < ringLength : latest < 0;
-            const auto lapSlot = firstSlot + (earliest < 0 && oneLap ? ringLength : 0);
-            const auto wrap = ! oneLap;
-            const auto* lineL = lineStart[0];
-            const auto* lineR = lineStart[1];
-            const auto* timesL = leftTimes + start;
-            const auto* timesR = rightTimes + start;
+        if (! moving[0] && ! moving[1] && count <= ringLength - olderL && count <= ringLength - olderR)
+        {
+            const auto* bL = lineStart[0] + olderL;
+            const auto* bR = lineStart[1] + olderR;
+            const auto* aL = bL + 1;
+            const auto* aR = bR + 1;
+            const auto fractionL = readState[0].fraction, fractionR = readState[1].fraction;
+            const auto fL = _mm_set1_ps (fractionL), fR = _mm_set1_ps (fractionR);
 
             renderLoopInputs (inL, inR, count, k, scratch.loop,
                               [&] (int i, __m128& echoL, __m128& echoR)
                               {
-                                  // The slots go through memory: four loads
-                                  // take them out cheaper than shuffles.
-                                  auto* positions = scratch.position[0] + i;
-                                  __m128 fractions;
-                                  reads.planUnclamped (_mm_loadu_ps (timesL + i), lapSlot + i, wrap, positions, fractions);
-                                  echoL = GlidingReads::read (lineL, positions, fractions);
-
-                                  if (! sharedGlide)
-                                  {
-                                      positions = scratch.position[1] + i;
-                                      reads.planUnclamped (_mm_loadu_ps (timesR + i), lapSlot + i, wrap, positions, fractions);
-                                  }
-
-                                  echoR = GlidingReads::read (lineR, positions, fractions);
+                                  const auto newerL = _mm_loadu_ps (aL + i), newerR = _mm_loadu_ps (aR + i);
+                                  echoL = _mm_add_ps (newerL, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (bL + i), newerL), fL));
+                                  echoR = _mm_add_ps (newerR, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (bR + i), newerR), fR));
                               },
                               [&] (int i, float& echoL, float& echoR)
                               {
-                                  int position;
-                                  float fraction;
-                                  reads.planOne (timesL[i], firstSlot + i, position, fraction);
-                                  echoL = GlidingReads::readOne (lineL, position, fraction);
-                                  reads.planOne (timesR[i], firstSlot + i, position, fraction);
-                                  echoR = GlidingReads::readOne (lineR, position, fraction);
+                                  echoL = aL[i] + (bL[i] - aL[i]) * fractionL;
+                                  echoR = aR[i] + (bR[i] - aR[i]) * fractionR;
                               });
-
         }
         else
         {
-            count = planReads (0, leftTimes + start, moving[0], count, sampleRate);
+            readEchoes (0, 0, moving[0], count);
+            readEchoes (1, rightPlan, moving[1], count);
 
-            // Both lines reading one gliding time read the same slots: the right
-            // one takes the left one's plan.
-            const auto rightPlan = sharedGlide ? 0 : 1;
+            const auto* yL = scratch.echo[0];
+            const auto* yR = scratch.echo[1];
 
-            if (! sharedGlide)
-                count = planReads (1, rightTimes + start, moving[1], count, sampleRate);
-
-            // Both times steady and neither read crossing the ring's end in this
-            // piece (the usual case): the echoes are read inside the loop below
-            // rather than staged in the scratch first, by the same arithmetic as
-            // readEchoes.
-            const auto olderL = steadyReadStart (0), olderR = steadyReadStart (1);
-
-            if (! moving[0] && ! moving[1] && count <= ringLength - olderL && count <= ringLength - olderR)
-            {
-                const auto* bL = lineStart[0] + olderL;
-                const auto* bR = lineStart[1] + olderR;
-                const auto* aL = bL + 1;
-                const auto* aR = bR + 1;
-                const auto fractionL = readState[0].fraction, fractionR = readState[1].fraction;
-                const auto fL = _mm_set1_ps (fractionL), fR = _mm_set1_ps (fractionR);
-
-                renderLoopInputs (inL, inR, count, k, scratch.loop,
-                                  [&] (int i, __m128& echoL, __m128& echoR)
-                                  {
-                                      const auto newerL = _mm_loadu_ps (aL + i), newerR = _mm_loadu_ps (aR + i);
-                                      echoL = _mm_add_ps (newerL, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (bL + i), newerL), fL));
-                                      echoR = _mm_add_ps (newerR, _mm_mul_ps (_mm_sub_ps (_mm_loadu_ps (bR + i), newerR), fR));
-                                  },
-                                  [&] (int i, float& echoL, float& echoR)
-                                  {
-                                      echoL = aL[i] + (bL[i] - aL[i]) * fractionL;
-                                      echoR = aR[i] + (bR[i] - aR[i]) * fractionR;
-                                  });
-            }
-            else
-            {
-                readEchoes (0, 0, moving[0], count);
-                readEchoes (1, rightPlan, moving[1], count);
-
-                const auto* yL = scratch.echo[0];
-                const auto* yR = scratch.echo[1];
-
-                renderLoopInputs (inL, inR, count, k, scratch.loop,
-                                  [&] (int i, __m128& echoL, __m128& echoR)
-                                  {
-                                      echoL = _mm_load_ps (yL + i);
-                                      echoR = _mm_load_ps (yR + i);
-                                  },
-                                  [&] (int i, float& echoL, float& echoR)
-                                  {
-                                      echoL = yL[i];
-                                      echoR = yR[i];
-                                  });
-            }
+            renderLoopInputs (inL, inR, count, k, scratch.loop,
+                              [&] (int i, __m128& echoL, __m128& echoR)
+                              {
+                                  echoL = _mm_load_ps (yL + i);
+                                  echoR = _mm_load_ps (yR + i);
+                              },
+                              [&] (int i, float& echoL, float& echoR)
+                              {
+                                  echoL = yL[i];
+                                  echoR = yR[i];
+                              });
         }
 
         runLoopFilters (count);

@@ -128,6 +128,18 @@ private:
     // stages give the same result as one sample after the other.
     void renderStereo (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
                        const bool moving[2], float sampleRate) noexcept;
+    // renderStereo for a glide of both times none of whose reads is shorter
+    // than glideShortest samples, nor clamped, in pieces no longer than that:
+    // each piece's reads are taken straight from its times.
+    // Kept out of line: inlined, it makes the block's set-up dearer for a
+    // block at rest too.
+    [[gnu::noinline]] void renderGlide (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
+                      float sampleRate, int glideShortest) noexcept;
+    // The loop inputs and echoes of one piece of a glide of both times with
+    // no read shorter than glideShortest samples (nor clamped), the piece no
+    // longer than that.
+    void renderGlidingPiece (float* inL, float* inR, int count, const float* leftTimes, const float* rightTimes,
+                             bool sharedGlide, float sampleRate, int glideShortest) noexcept;
     void setLoopGains (float writeGainValue, float feedbackGain, float feedbackSign, float crossFeedbackAmount) noexcept;
     int planReads (int channel, const float* times, bool moving, int count, float sampleRate) noexcept;
     // Reads one line's echoes; a gliding read takes its slots from the plan

@@ -989,10 +989,9 @@ void Zentavo_SimpleDelayEngine::renderGlidingPiece (float* inL, float* inR, int 
     const GlidingReads reads (sampleRate, ringLength);
     const auto firstSlot = writePosition - 1;
 
-    // Every older tap of this piece lies between these slots, counted
-    // back from the write position without the ring. When they lie on
-    // one lap, taking that lap into the first slot spares each read
-    // the wrap.
+    // Every older tap of this piece lies between these slots, counted back
+    // from the write position without the ring. When they lie on one lap,
+    // taking that lap into the first slot spares each read the wrap.
     const auto earliest = firstSlot - reads.unclampedDelay (glideCeiling);
     const auto latest = firstSlot + count - 1 - glideShortest;
     const auto oneLap = earliest >= 0 ? latest < ringLength : latest < 0;
@@ -1004,8 +1003,8 @@ void Zentavo_SimpleDelayEngine::renderGlidingPiece (float* inL, float* inR, int 
     renderLoopInputs (inL, inR, count, loopGains, scratch.loop,
                       [&] (int i, __m128& echoL, __m128& echoR)
                       {
-                          // The slots go through memory: four loads
-                          // take them out cheaper than shuffles.
+                          // The slots go through the scratch: four loads take
+                          // them out of the register cheaper than shuffles.
                           auto* positions = scratch.position[0] + i;
                           __m128 fractions;
                           reads.planUnclamped (_mm_loadu_ps (timesL + i), lapSlot + i, wrap, positions, fractions);

@@ -129,15 +129,13 @@ private:
     void renderStereo (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
                        const bool moving[2], float sampleRate) noexcept;
     // renderStereo for a glide of both times none of whose reads is shorter
-    // than glideShortest samples, nor clamped, in pieces no longer than that:
-    // each piece's reads are taken straight from its times.
-    // Kept out of line: inlined, it makes the block's set-up dearer for a
-    // block at rest too.
-    [[gnu::noinline]] void renderGlide (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
-                      float sampleRate, int glideShortest) noexcept;
-    // The loop inputs and echoes of one piece of a glide of both times with
-    // no read shorter than glideShortest samples (nor clamped), the piece no
-    // longer than that.
+    // than glideShortest samples or clamped, when no piece is longer than
+    // that: each piece's reads are taken straight from its times, with no
+    // plan to find its shortest delay. Kept out of line: inlined, it makes
+    // the set-up of a block at rest dearer too.
+    [[gnu::noinline]] void renderGlide (float* ioL, float* ioR, int n, const float* leftTimes,
+                                        const float* rightTimes, float sampleRate, int glideShortest) noexcept;
+    // The loop inputs and echoes of one such piece.
     void renderGlidingPiece (float* inL, float* inR, int count, const float* leftTimes, const float* rightTimes,
                              bool sharedGlide, float sampleRate, int glideShortest) noexcept;
     void setLoopGains (float writeGainValue, float feedbackGain, float feedbackSign, float crossFeedbackAmount) noexcept;

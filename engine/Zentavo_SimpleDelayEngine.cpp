@@ -2,6 +2,7 @@
 #include "engine/Zentavo_MainEngine.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -1000,33 +1001,47 @@ void Zentavo_SimpleDelayEngine::renderGlidingPiece (float* inL, float* inR, int 
     const auto* lineL = lineStart[0];
     const auto* lineR = lineStart[1];
 
-    renderLoopInputs (inL, inR, count, loopGains, scratch.loop,
-                      [&] (int i, __m128& echoL, __m128& echoR)
-                      {
-                          // The slots go through the scratch: four loads take
-                          // them out of the register cheaper than shuffles.
-                          auto* positions = scratch.position[0] + i;
-                          __m128 fractions;
-                          reads.planUnclamped (_mm_loadu_ps (timesL + i), lapSlot + i, wrap, positions, fractions);
-                          echoL = GlidingReads::read (lineL, positions, fractions);
-
-                          if (! sharedGlide)
+    // Each of the two choices below holds for the whole piece: the loop is
+    // built for each, with no test per four samples.
+    const auto render = [&] (auto wraps, auto sharedTimes)
+    {
+        renderLoopInputs (inL, inR, count, loopGains, scratch.loop,
+                          [&] (int i, __m128& echoL, __m128& echoR)
                           {
-                              positions = scratch.position[1] + i;
-                              reads.planUnclamped (_mm_loadu_ps (timesR + i), lapSlot + i, wrap, positions, fractions);
-                          }
+                              // The slots go through the scratch: four loads
+                              // take them out of the register cheaper than
+                              // shuffles.
+                              auto* positions = scratch.position[0] + i;
+                              __m128 fractions;
+                              reads.planUnclamped (_mm_loadu_ps (timesL + i), lapSlot + i, wraps, positions, fractions);
+                              echoL = GlidingReads::read (lineL, positions, fractions);
 
-                          echoR = GlidingReads::read (lineR, positions, fractions);
-                      },
-                      [&] (int i, float& echoL, float& echoR)
-                      {
-                          int position;
-                          float fraction;
-                          reads.planOne (timesL[i], firstSlot + i, position, fraction);
-                          echoL = GlidingReads::readOne (lineL, position, fraction);
-                          reads.planOne (timesR[i], firstSlot + i, position, fraction);
-                          echoR = GlidingReads::readOne (lineR, position, fraction);
-                      });
+                              if constexpr (! decltype (sharedTimes)::value)
+                              {
+                                  positions = scratch.position[1] + i;
+                                  reads.planUnclamped (_mm_loadu_ps (timesR + i), lapSlot + i, wraps, positions, fractions);
+                              }
+
+                              echoR = GlidingReads::read (lineR, positions, fractions);
+                          },
+                          [&] (int i, float& echoL, float& echoR)
+                          {
+                              int position;
+                              float fraction;
+                              reads.planOne (timesL[i], firstSlot + i, position, fraction);
+                              echoL = GlidingReads::readOne (lineL, position, fraction);
+                              reads.planOne (timesR[i], firstSlot + i, position, fraction);
+                              echoR = GlidingReads::readOne (lineR, position, fraction);
+                          });
+    };
+
+    using Yes = std::true_type;
+    using No = std::false_type;
+
+    if (wrap)
+        sharedGlide ? render (Yes{}, Yes{}) : render (Yes{}, No{});
+    else
+        sharedGlide ? render (No{}, Yes{}) : render (No{}, No{});
 }
 
 void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,

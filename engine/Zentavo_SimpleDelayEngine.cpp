@@ -704,14 +704,17 @@ namespace
     using LoopGains = ZentavoDelayLoopGains;
 
     // Line inputs for four consecutive samples of each channel: the input at
-    // a quarter plus the saturated feedback, times the write gain.
+    // a quarter plus the saturated feedback, times the write gain. The
+    // routing is fixed for a block (k.pingPong), so the loops are built for
+    // each.
+    template <bool pingPong>
     forcedinline void loopInputsFour (__m128 inL, __m128 inR, __m128 yL, __m128 yR, const LoopGains& k,
                                 __m128& wL, __m128& wR) noexcept
     {
         const auto qL = _mm_mul_ps (inL, k.quarter);
         const auto qR = _mm_mul_ps (inR, k.quarter);
 
-        if (k.pingPong)
+        if constexpr (pingPong)
         {
             // Left takes the summed input and the right echo, right only the
             // left echo at unity with the feedback sign.
@@ -734,9 +737,9 @@ namespace
     // `echoFour (i, l, r)` gives the echoes of samples i..i + 3, `echoOne (i,
     // l, r)` those of sample i. The inputs go to `loopPairs` as left/right
     // pairs, the echoes at their output level replace the inputs.
-    template <typename EchoFour, typename EchoOne>
-    forcedinline void renderLoopInputs (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
-                                  EchoFour&& echoFour, EchoOne&& echoOne) noexcept
+    template <bool pingPong, typename EchoFour, typename EchoOne>
+    forcedinline void renderLoopInputsRouted (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
+                                              EchoFour& echoFour, EchoOne& echoOne) noexcept
     {
         const auto outputGain = _mm_set1_ps (4.05f);
         int i = 0;
@@ -745,7 +748,7 @@ namespace
         {
             __m128 echoL, echoR, wL, wR;
             echoFour (i, echoL, echoR);
-            loopInputsFour (_mm_loadu_ps (inL + i), _mm_loadu_ps (inR + i), echoL, echoR, k, wL, wR);
+            loopInputsFour<pingPong> (_mm_loadu_ps (inL + i), _mm_loadu_ps (inR + i), echoL, echoR, k, wL, wR);
             _mm_store_ps (loopPairs + 2 * i, _mm_unpacklo_ps (wL, wR));
             _mm_store_ps (loopPairs + 2 * i + 4, _mm_unpackhi_ps (wL, wR));
             _mm_storeu_ps (inL + i, _mm_mul_ps (echoL, outputGain));
@@ -766,7 +769,7 @@ namespace
 
             __m128 wL, wR;
             const auto echoL = _mm_load_ps (tail[2]), echoR = _mm_load_ps (tail[3]);
-            loopInputsFour (_mm_load_ps (tail[0]), _mm_load_ps (tail[1]), echoL, echoR, k, wL, wR);
+            loopInputsFour<pingPong> (_mm_load_ps (tail[0]), _mm_load_ps (tail[1]), echoL, echoR, k, wL, wR);
             alignas (16) float pairs[8];
             _mm_store_ps (pairs, _mm_unpacklo_ps (wL, wR));
             _mm_store_ps (pairs + 4, _mm_unpackhi_ps (wL, wR));
@@ -781,6 +784,16 @@ namespace
                 inR[i + j] = tail[1][j];
             }
         }
+    }
+
+    template <typename EchoFour, typename EchoOne>
+    forcedinline void renderLoopInputs (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
+                                        EchoFour&& echoFour, EchoOne&& echoOne) noexcept
+    {
+        if (k.pingPong)
+            renderLoopInputsRouted<true> (inL, inR, count, k, loopPairs, echoFour, echoOne);
+        else
+            renderLoopInputsRouted<false> (inL, inR, count, k, loopPairs, echoFour, echoOne);
     }
 }
 
@@ -1001,8 +1014,9 @@ void Zentavo_SimpleDelayEngine::renderGlidingPiece (float* inL, float* inR, int 
     const auto* lineL = lineStart[0];
     const auto* lineR = lineStart[1];
 
-    // Each of the two choices below holds for the whole piece: the loop is
-    // built for each, with no test per four samples.
+    // Whether the reads wrap and whether both sides share one time hold for
+    // the whole piece: the loop is built for each case, with no test per four
+    // samples. A shared glide that wraps (rare) plans both sides the same.
     const auto render = [&] (auto wraps, auto sharedTimes)
     {
         renderLoopInputs (inL, inR, count, loopGains, scratch.loop,
@@ -1039,9 +1053,11 @@ void Zentavo_SimpleDelayEngine::renderGlidingPiece (float* inL, float* inR, int 
     using No = std::false_type;
 
     if (wrap)
-        sharedGlide ? render (Yes{}, Yes{}) : render (Yes{}, No{});
+        render (Yes{}, No{});
+    else if (sharedGlide)
+        render (No{}, Yes{});
     else
-        sharedGlide ? render (No{}, Yes{}) : render (No{}, No{});
+        render (No{}, No{});
 }
 
 void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,

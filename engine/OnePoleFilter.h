@@ -69,6 +69,11 @@ public:
         setCoefficient (newCoefficient);
     }
 
+    // Sets the coefficient alone, for an owner that moves it often and
+    // keeps the cutoff it stands for itself: getCutoff() keeps the cutoff
+    // last set.
+    void setCoefficientOnly (float newCoefficient) noexcept { setCoefficient (newCoefficient); }
+
 private:
     void setSampleRate (double newRate) noexcept;
     void setCoefficient (float newCoefficient) noexcept;

@@ -72,6 +72,23 @@ protected:
                 && low1[1] == (double) rightTarget && low2[1] == (double) rightTarget;
         }
 
+        // No time the glide gives for this channel on its way to `target`
+        // falls below lowestTowards nor above highestTowards. Each stage
+        // steps towards its input by a fraction of the distance (the
+        // coefficient is far below one), never past it, and rounding to
+        // nearest cannot carry a step beyond an end that is itself a double:
+        // every output lies between the stages' values and the target, and
+        // converting to float keeps the order.
+        float lowestTowards (int channel, float target) const noexcept
+        {
+            return (float) juce::jmin (low1[channel], low2[channel], (double) target);
+        }
+
+        float highestTowards (int channel, float target) const noexcept
+        {
+            return (float) juce::jmax (low1[channel], low2[channel], (double) target);
+        }
+
         double sampleRate = 44100.0;
         double baseFrequency = 1.0;
         double sensitivity = 1.4;

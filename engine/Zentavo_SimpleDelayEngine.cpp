@@ -2,6 +2,7 @@
 #include "engine/Zentavo_MainEngine.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -90,6 +91,7 @@ void Zentavo_SimpleDelayEngine::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     lowPass  = std::make_unique<OnePoleFilter> ((float) rate, 1000.0f);
     highPass = std::make_unique<OnePoleFilter> ((float) rate, 1000.0f);
+    highPassAt = lowPassAt = -1.0f;
 
     const auto oneMs = (int) (rate * 0.001);
     const auto halfMs = (int) (rate * 0.0005);
@@ -139,17 +141,27 @@ void Zentavo_SimpleDelayEngine::updateFilterCutoffs (bool highPassMoved, bool lo
     if (highPass == nullptr || lowPass == nullptr)
         return;
 
+    // Only the coefficient reaches the loop; the cutoff in Hz is worked out
+    // when asked for (loopCutoff).
     if (highPassMoved)
     {
-        const auto hp = limitTo (highPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
-        highPass->setCutoffAndCoefficient (highPassLaw.cutoffAt (hp), highPassLaw.coefficientAt (hp));
+        highPassAt = limitTo (highPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+        highPass->setCoefficientOnly (highPassLaw.coefficientAt (highPassAt));
     }
 
     if (lowPassMoved)
     {
-        const auto lp = limitTo (lowPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
-        lowPass->setCutoffAndCoefficient (lowPassLaw.cutoffAt (lp), lowPassLaw.coefficientAt (lp));
+        lowPassAt = limitTo (lowPassPosition.getCurrentValue(), 0.00001f, 0.999999f);
+        lowPass->setCoefficientOnly (lowPassLaw.coefficientAt (lowPassAt));
     }
+}
+
+float Zentavo_SimpleDelayEngine::loopCutoff (const OnePoleFilter* filter, const OnePoleCutoffLaw& law, float position) noexcept
+{
+    if (filter == nullptr)
+        return 0.0f;
+
+    return position >= 0.0f ? law.cutoffAt (position) : filter->getCutoff();
 }
 
 //==============================================================================
@@ -367,6 +379,8 @@ void Zentavo_SimpleDelayEngine::fillDelayTimeBuffers (int numSamples)
         return;
     }
 
+    glideFloor = juce::jmin (timeSmoother.lowestTowards (0, leftTarget), timeSmoother.lowestTowards (1, rightTarget));
+    glideCeiling = juce::jmax (timeSmoother.highestTowards (0, leftTarget), timeSmoother.highestTowards (1, rightTarget));
     timeSmoother.glideBoth (timeBuffers.getChannelPointer (0), timeBuffers.getChannelPointer (1),
                             leftTarget, rightTarget, numSamples, timesMoving);
     timesFilled = true;
@@ -406,6 +420,125 @@ namespace
         return (float) (int) held;
     }
 }
+
+#if ZENTAVO_DELAY_SSE
+namespace
+{
+    // Gliding times turned into reads, as updateReadState converts one time:
+    // each sample's whole delay (at least one sample, below the ring length),
+    // its fraction, and the ring slot of its older tap, counted back from the
+    // slot before the one the sample's loop input goes to. The newer tap is
+    // the slot after it; the mirrored slot past the ring's end stands in for
+    // slot 0 after the last slot, so the pair never wraps.
+    struct GlidingReads
+    {
+        GlidingReads (float sampleRate, int ringLength) noexcept
+            : rate (_mm_set1_ps (sampleRate)), longest (_mm_set1_ps ((float) (ringLength - 1))),
+              ring (_mm_set1_epi32 (ringLength)), scalarRate (sampleRate), length (ringLength) {}
+
+        // Four consecutive samples, the first counted back from `firstSlot`:
+        // their slots and fractions, and their delays as floats.
+        forcedinline __m128 plan (__m128 times, int firstSlot, int* positions, __m128& fractions) const noexcept
+        {
+            const auto x = _mm_mul_ps (times, rate);
+            const auto whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_min_ps (_mm_max_ps (x, _mm_setzero_ps()),
+                                                                              _mm_set1_ps (1073741824.0f))));
+            const auto delay = _mm_min_ps (_mm_max_ps (whole, _mm_set1_ps (1.0f)), longest);
+            fractions = _mm_sub_ps (x, whole);
+
+            // slot - delay, brought back into the ring from either side.
+            const auto slots = _mm_add_epi32 (_mm_set1_epi32 (firstSlot), _mm_setr_epi32 (0, 1, 2, 3));
+            auto p = _mm_sub_epi32 (slots, _mm_cvttps_epi32 (delay));
+            p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
+            p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
+            _mm_store_si128 (reinterpret_cast<__m128i*> (positions), p);
+            return delay;
+        }
+
+        // plan() for times whose delays are known to lie within the clamps'
+        // range: the clamps then change nothing, and the whole delay is the
+        // truncated position itself. Without `wrap` the caller knows every
+        // slot to lie on one lap of the ring and has counted `firstSlot` on
+        // that lap.
+        forcedinline void planUnclamped (__m128 times, int firstSlot, bool wrap, int* positions,
+                                         __m128& fractions) const noexcept
+        {
+            const auto x = _mm_mul_ps (times, rate);
+            const auto whole = _mm_cvttps_epi32 (x);
+            fractions = _mm_sub_ps (x, _mm_cvtepi32_ps (whole));
+
+            const auto slots = _mm_add_epi32 (_mm_set1_epi32 (firstSlot), _mm_setr_epi32 (0, 1, 2, 3));
+            auto p = _mm_sub_epi32 (slots, whole);
+
+            if (wrap)
+            {
+                p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
+                p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
+            }
+
+            _mm_store_si128 (reinterpret_cast<__m128i*> (positions), p);
+        }
+
+        // The whole delay of a time whose delay lies within the clamps' range.
+        int unclampedDelay (float time) const noexcept   { return (int) (time * scalarRate); }
+
+        // The fewest whole samples any time from `lowest` to `highest` reads
+        // at, when every such read's delay lies within the clamps' range of 1
+        // to ringLength - 1 (the position is monotonic in the time); 0 when
+        // some might not.
+        int unclampedShortest (float lowest, float highest) const noexcept
+        {
+            const auto low = lowest * scalarRate, high = highest * scalarRate;
+
+            if (length >= (1 << 24) || ! (low >= 1.0f && high < (float) (length - 1)))
+                return 0;
+
+            return (int) low;
+        }
+
+        // One sample by the same arithmetic; returns its delay.
+        forcedinline int planOne (float time, int slot, int& position, float& fraction) const noexcept
+        {
+            const auto x = time * scalarRate;
+            const auto whole = wholeSamples (x);
+            const auto delay = (int) limitTo (whole, 1.0f, (float) (length - 1));
+            fraction = x - whole;
+
+            auto p = slot - delay;
+            p += p < 0 ? length : 0;
+            p -= p >= length ? length : 0;
+            position = p;
+            return delay;
+        }
+
+        // The echoes of four planned reads of one line.
+        static forcedinline __m128 read (const float* line, const int* positions, __m128 fractions) noexcept
+        {
+            // Each pair is one 64-bit load: older tap low, newer tap high.
+            const auto zero = _mm_setzero_ps();
+            auto pairs01 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[0]));
+            pairs01 = _mm_loadh_pi (pairs01, reinterpret_cast<const __m64*> (line + positions[1]));
+            auto pairs23 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[2]));
+            pairs23 = _mm_loadh_pi (pairs23, reinterpret_cast<const __m64*> (line + positions[3]));
+            const auto b = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
+            const auto a = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
+            return _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fractions));
+        }
+
+        static forcedinline float readOne (const float* line, int position, float fraction) noexcept
+        {
+            const auto b = line[position];
+            const auto a = line[position + 1];
+            return a + (b - a) * fraction;
+        }
+
+        __m128 rate, longest;
+        __m128i ring;
+        float scalarRate;
+        int length;
+    };
+}
+#endif
 
 inline void Zentavo_SimpleDelayEngine::updateReadState (int channel, float time, float sampleRate) noexcept
 {
@@ -491,7 +624,16 @@ void Zentavo_SimpleDelayEngine::renderDelayLines (const juce::dsp::AudioBlock<fl
         restingTime[0] = leftTarget;
         restingTime[1] = offsetActive ? rightTarget : leftTarget;
         setLoopGains (wg, g, s, c);
-        renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate);
+        // No read of this block's glide is shorter than this many samples,
+        // nor clamped: a piece no longer than it needs no plan to find its
+        // shortest delay.
+        const auto glideShortest = moving[0] && moving[1]
+                                     ? GlidingReads (sampleRate, ringLength).unclampedShortest (glideFloor, glideCeiling)
+                                     : 0;
+        if (juce::jmin (scratchFrames, n) <= glideShortest)
+            renderGlide (ioL, ioR, n, leftTimes, rightTimes, sampleRate, glideShortest);
+        else
+            renderStereo (ioL, ioR, n, leftTimes, rightTimes, moving, sampleRate);
 
         // Once no smoother moves and both times rest, the next block with the
         // same settings would work out these same gains and times again.
@@ -562,14 +704,17 @@ namespace
     using LoopGains = ZentavoDelayLoopGains;
 
     // Line inputs for four consecutive samples of each channel: the input at
-    // a quarter plus the saturated feedback, times the write gain.
+    // a quarter plus the saturated feedback, times the write gain. The
+    // routing is fixed for a block (k.pingPong), so the loops are built for
+    // each.
+    template <bool pingPong>
     forcedinline void loopInputsFour (__m128 inL, __m128 inR, __m128 yL, __m128 yR, const LoopGains& k,
                                 __m128& wL, __m128& wR) noexcept
     {
         const auto qL = _mm_mul_ps (inL, k.quarter);
         const auto qR = _mm_mul_ps (inR, k.quarter);
 
-        if (k.pingPong)
+        if constexpr (pingPong)
         {
             // Left takes the summed input and the right echo, right only the
             // left echo at unity with the feedback sign.
@@ -592,9 +737,9 @@ namespace
     // `echoFour (i, l, r)` gives the echoes of samples i..i + 3, `echoOne (i,
     // l, r)` those of sample i. The inputs go to `loopPairs` as left/right
     // pairs, the echoes at their output level replace the inputs.
-    template <typename EchoFour, typename EchoOne>
-    forcedinline void renderLoopInputs (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
-                                  EchoFour&& echoFour, EchoOne&& echoOne) noexcept
+    template <bool pingPong, typename EchoFour, typename EchoOne>
+    forcedinline void renderLoopInputsRouted (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
+                                              EchoFour& echoFour, EchoOne& echoOne) noexcept
     {
         const auto outputGain = _mm_set1_ps (4.05f);
         int i = 0;
@@ -603,7 +748,7 @@ namespace
         {
             __m128 echoL, echoR, wL, wR;
             echoFour (i, echoL, echoR);
-            loopInputsFour (_mm_loadu_ps (inL + i), _mm_loadu_ps (inR + i), echoL, echoR, k, wL, wR);
+            loopInputsFour<pingPong> (_mm_loadu_ps (inL + i), _mm_loadu_ps (inR + i), echoL, echoR, k, wL, wR);
             _mm_store_ps (loopPairs + 2 * i, _mm_unpacklo_ps (wL, wR));
             _mm_store_ps (loopPairs + 2 * i + 4, _mm_unpackhi_ps (wL, wR));
             _mm_storeu_ps (inL + i, _mm_mul_ps (echoL, outputGain));
@@ -624,7 +769,7 @@ namespace
 
             __m128 wL, wR;
             const auto echoL = _mm_load_ps (tail[2]), echoR = _mm_load_ps (tail[3]);
-            loopInputsFour (_mm_load_ps (tail[0]), _mm_load_ps (tail[1]), echoL, echoR, k, wL, wR);
+            loopInputsFour<pingPong> (_mm_load_ps (tail[0]), _mm_load_ps (tail[1]), echoL, echoR, k, wL, wR);
             alignas (16) float pairs[8];
             _mm_store_ps (pairs, _mm_unpacklo_ps (wL, wR));
             _mm_store_ps (pairs + 4, _mm_unpackhi_ps (wL, wR));
@@ -640,6 +785,16 @@ namespace
             }
         }
     }
+
+    template <typename EchoFour, typename EchoOne>
+    forcedinline void renderLoopInputs (float* inL, float* inR, int count, const LoopGains& k, float* loopPairs,
+                                        EchoFour&& echoFour, EchoOne&& echoOne) noexcept
+    {
+        if (k.pingPong)
+            renderLoopInputsRouted<true> (inL, inR, count, k, loopPairs, echoFour, echoOne);
+        else
+            renderLoopInputsRouted<false> (inL, inR, count, k, loopPairs, echoFour, echoOne);
+    }
 }
 
 int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool moving, int count,
@@ -651,33 +806,19 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
         return juce::jmin (count, readState[channel].delay);
     }
 
-    // A gliding time: each sample's whole delay, fraction and first tap's
-    // slot, four at a time, as updateReadState converts one.
-    const auto rate = _mm_set1_ps (sampleRate);
-    const auto low = _mm_set1_ps (1.0f), high = _mm_set1_ps ((float) (ringLength - 1));
-    const auto zero = _mm_setzero_ps(), largest = _mm_set1_ps (1073741824.0f);
-    const auto ring = _mm_set1_epi32 (ringLength);
-    // Counted from one slot before each write: the older tap's slot.
-    auto slot = _mm_add_epi32 (_mm_set1_epi32 (writePosition - 1), _mm_setr_epi32 (0, 1, 2, 3));
-    auto shortest = high;
+    const GlidingReads reads (sampleRate, ringLength);
+    const auto firstSlot = writePosition - 1;
+    auto shortest = _mm_set1_ps ((float) (ringLength - 1));
     auto* fractions = scratch.fraction[channel];
     auto* positions = scratch.position[channel];
     int i = 0;
 
     for (; i + 4 <= count; i += 4)
     {
-        const auto x = _mm_mul_ps (_mm_loadu_ps (times + i), rate);
-        const auto whole = _mm_cvtepi32_ps (_mm_cvttps_epi32 (_mm_min_ps (_mm_max_ps (x, zero), largest)));
-        const auto delay = _mm_min_ps (_mm_max_ps (whole, low), high);
+        __m128 fraction;
+        const auto delay = reads.plan (_mm_loadu_ps (times + i), firstSlot + i, positions + i, fraction);
         shortest = _mm_min_ps (shortest, delay);
-        _mm_store_ps (fractions + i, _mm_sub_ps (x, whole));
-
-        // slot - delay - 1, brought back into the ring from either side.
-        auto p = _mm_sub_epi32 (slot, _mm_cvttps_epi32 (delay));
-        p = _mm_add_epi32 (p, _mm_and_si128 (_mm_cmplt_epi32 (p, _mm_setzero_si128()), ring));
-        p = _mm_sub_epi32 (p, _mm_andnot_si128 (_mm_cmplt_epi32 (p, ring), ring));
-        _mm_store_si128 (reinterpret_cast<__m128i*> (positions + i), p);
-        slot = _mm_add_epi32 (slot, _mm_set1_epi32 (4));
+        _mm_store_ps (fractions + i, fraction);
     }
 
     alignas (16) float lanes[4];
@@ -685,24 +826,12 @@ int Zentavo_SimpleDelayEngine::planReads (int channel, const float* times, bool 
     auto shortestDelay = (int) juce::jmin (juce::jmin (lanes[0], lanes[1]), juce::jmin (lanes[2], lanes[3]));
 
     for (; i < count; ++i)
-    {
-        const auto x = times[i] * sampleRate;
-        const auto whole = wholeSamples (x);
-        const auto delay = (int) limitTo (whole, 1.0f, (float) (ringLength - 1));
-        shortestDelay = juce::jmin (shortestDelay, delay);
-        fractions[i] = x - whole;
-
-        auto p = writePosition - 1 + i - delay;
-        p += p < 0 ? ringLength : 0;
-        p -= p >= ringLength ? ringLength : 0;
-        positions[i] = p;
-    }
+        shortestDelay = juce::jmin (shortestDelay, reads.planOne (times[i], firstSlot + i, positions[i], fractions[i]));
 
     return juce::jmin (count, shortestDelay);
 }
 
-void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, const float* times, bool moving,
-                                            int count) noexcept
+void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, bool moving, int count) noexcept
 {
     // Each read interpolates between slot p (written d + 1 samples ago) and
     // p + 1 (written d ago); the mirrored slot past the ring's end stands in
@@ -714,30 +843,14 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, const 
     {
         const auto* fractions = scratch.fraction[planChannel];
         const auto* positions = scratch.position[planChannel];
-        const auto zero = _mm_setzero_ps();
         int i = 0;
 
         for (; i + 4 <= count; i += 4)
-        {
-            // Each pair is one 64-bit load: older tap low, newer tap high.
-            auto pairs01 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[i]));
-            pairs01 = _mm_loadh_pi (pairs01, reinterpret_cast<const __m64*> (line + positions[i + 1]));
-            auto pairs23 = _mm_loadl_pi (zero, reinterpret_cast<const __m64*> (line + positions[i + 2]));
-            pairs23 = _mm_loadh_pi (pairs23, reinterpret_cast<const __m64*> (line + positions[i + 3]));
-            const auto b = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (2, 0, 2, 0));
-            const auto a = _mm_shuffle_ps (pairs01, pairs23, _MM_SHUFFLE (3, 1, 3, 1));
-            _mm_store_ps (echo + i, _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), _mm_load_ps (fractions + i))));
-        }
+            _mm_store_ps (echo + i, GlidingReads::read (line, positions + i, _mm_load_ps (fractions + i)));
 
         for (; i < count; ++i)
-        {
-            const auto b = line[positions[i]];
-            const auto a = line[positions[i] + 1];
-            echo[i] = a + (b - a) * fractions[i];
-        }
+            echo[i] = GlidingReads::readOne (line, positions[i], fractions[i]);
 
-        // Keep the cached conversion in step with the last time read.
-        updateReadState (channel, times[count - 1], (float) spec.sampleRate);
         return;
     }
 
@@ -771,7 +884,7 @@ void Zentavo_SimpleDelayEngine::readEchoes (int channel, int planChannel, const 
     }
 }
 
-void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
+forcedinline void Zentavo_SimpleDelayEngine::runLoopFilters (int count) noexcept
 {
     // Lane 0 carries the left channel, lane 1 the right: the high-pass then
     // the low-pass, each in its loop form, whose state recursion is one
@@ -865,6 +978,88 @@ void Zentavo_SimpleDelayEngine::setLoopGains (float wg, float g, float s, float 
     k.pingPong = pingPong;
 }
 
+void Zentavo_SimpleDelayEngine::renderGlide (float* ioL, float* ioR, int n, const float* leftTimes,
+                                             const float* rightTimes, float sampleRate, int glideShortest) noexcept
+{
+    const auto sharedTimes = rightTimes == leftTimes;
+
+    for (int start = 0; start < n;)
+    {
+        const auto count = juce::jmin (scratchFrames, n - start);
+        renderGlidingPiece (ioL + start, ioR + start, count, leftTimes + start, rightTimes + start, sharedTimes,
+                            sampleRate, glideShortest);
+        runLoopFilters (count);
+        start += count;
+    }
+}
+
+void Zentavo_SimpleDelayEngine::renderGlidingPiece (float* inL, float* inR, int count, const float* timesL,
+                                                    const float* timesR, bool sharedGlide, float sampleRate,
+                                                    int glideShortest) noexcept
+{
+    // Each four samples' reads are planned and taken as the loop inputs are
+    // worked out, by the same arithmetic as planReads and readEchoes, with no
+    // pass of their own.
+    const GlidingReads reads (sampleRate, ringLength);
+    const auto firstSlot = writePosition - 1;
+
+    // Every older tap of this piece lies between these slots, counted back
+    // from the write position without the ring. When they lie on one lap,
+    // taking that lap into the first slot spares each read the wrap.
+    const auto earliest = firstSlot - reads.unclampedDelay (glideCeiling);
+    const auto latest = firstSlot + count - 1 - glideShortest;
+    const auto oneLap = earliest >= 0 ? latest < ringLength : latest < 0;
+    const auto lapSlot = firstSlot + (earliest < 0 && oneLap ? ringLength : 0);
+    const auto wrap = ! oneLap;
+    const auto* lineL = lineStart[0];
+    const auto* lineR = lineStart[1];
+
+    // Whether the reads wrap and whether both sides share one time hold for
+    // the whole piece: the loop is built for each case, with no test per four
+    // samples. A shared glide that wraps (rare) plans both sides the same.
+    const auto render = [&] (auto wraps, auto sharedTimes)
+    {
+        renderLoopInputs (inL, inR, count, loopGains, scratch.loop,
+                          [&] (int i, __m128& echoL, __m128& echoR)
+                          {
+                              // The slots go through the scratch: four loads
+                              // take them out of the register cheaper than
+                              // shuffles.
+                              auto* positions = scratch.position[0] + i;
+                              __m128 fractions;
+                              reads.planUnclamped (_mm_loadu_ps (timesL + i), lapSlot + i, wraps, positions, fractions);
+                              echoL = GlidingReads::read (lineL, positions, fractions);
+
+                              if constexpr (! decltype (sharedTimes)::value)
+                              {
+                                  positions = scratch.position[1] + i;
+                                  reads.planUnclamped (_mm_loadu_ps (timesR + i), lapSlot + i, wraps, positions, fractions);
+                              }
+
+                              echoR = GlidingReads::read (lineR, positions, fractions);
+                          },
+                          [&] (int i, float& echoL, float& echoR)
+                          {
+                              int position;
+                              float fraction;
+                              reads.planOne (timesL[i], firstSlot + i, position, fraction);
+                              echoL = GlidingReads::readOne (lineL, position, fraction);
+                              reads.planOne (timesR[i], firstSlot + i, position, fraction);
+                              echoR = GlidingReads::readOne (lineR, position, fraction);
+                          });
+    };
+
+    using Yes = std::true_type;
+    using No = std::false_type;
+
+    if (wrap)
+        render (Yes{}, No{});
+    else if (sharedGlide)
+        render (No{}, Yes{});
+    else
+        render (No{}, No{});
+}
+
 void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
                                               const float* leftTimes, const float* rightTimes, const bool moving[2],
                                               float sampleRate) noexcept
@@ -917,8 +1112,8 @@ void Zentavo_SimpleDelayEngine::renderStereo (float* ioL, float* ioR, int n,
         }
         else
         {
-            readEchoes (0, 0, leftTimes + start, moving[0], count);
-            readEchoes (1, rightPlan, rightTimes + start, moving[1], count);
+            readEchoes (0, 0, moving[0], count);
+            readEchoes (1, rightPlan, moving[1], count);
 
             const auto* yL = scratch.echo[0];
             const auto* yR = scratch.echo[1];

@@ -61,8 +61,8 @@ public:
     //==============================================================================
     float getLeftTargetTime() const noexcept   { return leftTarget; }
     float getRightTargetTime() const noexcept  { return rightTarget; }
-    float getHighPassCutoff() const noexcept   { return highPass != nullptr ? highPass->getCutoff() : 0.0f; }
-    float getLowPassCutoff() const noexcept    { return lowPass != nullptr ? lowPass->getCutoff() : 0.0f; }
+    float getHighPassCutoff() const noexcept   { return loopCutoff (highPass.get(), highPassLaw, highPassAt); }
+    float getLowPassCutoff() const noexcept    { return loopCutoff (lowPass.get(), lowPassLaw, lowPassAt); }
     float getWriteGainTarget() const noexcept  { return writeGain.getTargetValue(); }
 
     // The stereo loop one sample after the other, in the plain form the staged
@@ -103,7 +103,13 @@ private:
     float feedbackGain (float smoothedFeedback) noexcept;
     void renderDelayLines (const juce::dsp::AudioBlock<float>& block, float sampleRate, float writeGainValue);
     void updateFilterCutoffs (bool highPassMoved, bool lowPassMoved) noexcept;
+    // A loop filter's cutoff: its law's at the position it was last set to,
+    // or the filter's own before the first.
+    static float loopCutoff (const OnePoleFilter* filter, const OnePoleCutoffLaw& law, float position) noexcept;
 
+    // A time's read as updateReadState converts it, cached for the time it
+    // was converted from: every reader converts its time first, so a glide
+    // that reads past it leaves it as it is.
     struct ReadState
     {
         int delay = 1;
@@ -122,11 +128,21 @@ private:
     // stages give the same result as one sample after the other.
     void renderStereo (float* ioL, float* ioR, int n, const float* leftTimes, const float* rightTimes,
                        const bool moving[2], float sampleRate) noexcept;
+    // renderStereo for a glide of both times none of whose reads is shorter
+    // than glideShortest samples or clamped, when no piece is longer than
+    // that: each piece's reads are taken straight from its times, with no
+    // plan to find its shortest delay. Kept out of line: inlined, it makes
+    // the set-up of a block at rest dearer too.
+    [[gnu::noinline]] void renderGlide (float* ioL, float* ioR, int n, const float* leftTimes,
+                                        const float* rightTimes, float sampleRate, int glideShortest) noexcept;
+    // The loop inputs and echoes of one such piece.
+    void renderGlidingPiece (float* inL, float* inR, int count, const float* leftTimes, const float* rightTimes,
+                             bool sharedGlide, float sampleRate, int glideShortest) noexcept;
     void setLoopGains (float writeGainValue, float feedbackGain, float feedbackSign, float crossFeedbackAmount) noexcept;
     int planReads (int channel, const float* times, bool moving, int count, float sampleRate) noexcept;
     // Reads one line's echoes; a gliding read takes its slots from the plan
     // planReads made for planChannel.
-    void readEchoes (int channel, int planChannel, const float* times, bool moving, int count) noexcept;
+    void readEchoes (int channel, int planChannel, bool moving, int count) noexcept;
     void runLoopFilters (int count) noexcept;   // also writes the lines
 
     // The slot of a steady read's older tap for the next sample written.
@@ -164,6 +180,7 @@ private:
     bool sampleBySample = false;
     bool timesMoving[2] {};   // whether each channel's time buffer glides in this block
     bool timesFilled = false; // whether the time buffers hold this block's times (at rest only the targets count)
+    float glideFloor = 0.0f, glideCeiling = 0.0f;   // no time of this block's glide lies outside these
     BlockSettings lastSettings;
     float lastSmoothedFeedback = -1.0f, lastFeedbackGain = 0.0f;
     float leftTarget = -1.0f, rightTarget = -1.0f;
@@ -173,6 +190,7 @@ private:
 
     FastPowTable powCube { 3.0f }, powCubeRoot { 0.3333f }, powThreeQuarter { 0.75f };
     OnePoleCutoffLaw highPassLaw, lowPassLaw;
+    float highPassAt = -1.0f, lowPassAt = -1.0f;   // the positions the loop filters were set to; -1 before the first
     float lnTimeRanges[3][2] {};   // the logarithms of each time range's ends, worked out once
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Zentavo_SimpleDelayEngine)

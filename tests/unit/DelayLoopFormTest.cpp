@@ -242,6 +242,11 @@ INSTANTIATE_TEST_SUITE_P (Cases, StagedDelayLoop, ::testing::Values (
                { { "simpl_fb", 0.7f }, { "simpl_pingpong", 1.0f } }, { { "simpl_timel", 0.95f } } },
     LoopCase { "GlideOfTheRightTimeOnly", 48000.0, 512, 128,
                { { "simpl_unlink", 1.0f }, { "simpl_fb", 0.6f } }, { { "simpl_timer", 0.02f } } },
+    // Gliding delays shorter than a piece, then longer: the loop goes from
+    // planning each piece's shortest read to reading its glide as it goes.
+    LoopCase { "GlideOfDelaysShorterThanAPiece", 1000.0, 256, 256,
+               { { "simpl_timerng", 0.0f }, { "simpl_timel", 0.0f }, { "simpl_offst", 0.0f }, { "simpl_fb", 0.9f } },
+               { { "simpl_timel", 1.0f }, { "simpl_offst", 0.3f } }, 0.0f, 8.0 },
     LoopCase { "GlideFromATempoChangeAtALowRate", 1000.0, 256, 256,
                { { "simpl_timel_sync", 1.0f }, { "simpl_timel", 0.3f }, { "simpl_fb", 0.8f } }, {}, 300.0f },
     // A long glide at a low rate, in odd blocks: gliding reads cross the ring's

@@ -110,4 +110,57 @@ TEST (DelayTimeGlide, BothChannelsAtOnceEqualEachChannelOnItsOwn)
         EXPECT_LT (movedBlocks[c], (int) std::size (targets) * blocksPerTarget);
     }
 }
+
+TEST (DelayTimeGlide, EveryTimeLiesBetweenTheBoundsTakenBeforeTheBlock)
+{
+    // Targets that jump both ways, at the lowest rate (the largest step per
+    // sample) and a usual one, in blocks long enough for a stage to cross the
+    // other: a bound that missed one side would show within the first moves.
+    const std::pair<float, float> targets[] { { 0.3f, 0.3f }, { 3.9f, 0.021f }, { 0.021f, 3.9f }, { 0.5f, 0.5001f },
+                                              { 0.5f, 0.4999f }, { 2.0f, 2.0f } };
+
+    for (const auto rate : { 1000.0, 48000.0 })
+    {
+        GlideProbe::TimeSmoother glide;
+        glide.setup (rate, 1.0, 1.4);
+        glide.jumpTo (0, 1.0f);
+        glide.jumpTo (1, 0.05f);
+        std::vector<float> times[2] { std::vector<float> (300), std::vector<float> (300) };
+        int blocksOnABound = 0;
+
+        for (auto [leftTarget, rightTarget] : targets)
+        {
+            for (int n = 0; n < 200; ++n)
+            {
+                const float target[2] { leftTarget, rightTarget };
+                float lowest[2], highest[2];
+                for (int c = 0; c < 2; ++c)
+                {
+                    lowest[c] = glide.lowestTowards (c, target[c]);
+                    highest[c] = glide.highestTowards (c, target[c]);
+                }
+
+                const auto length = 300 - n % 4;
+                bool moved[2] {};
+                glide.glideBoth (times[0].data(), times[1].data(), leftTarget, rightTarget, length, moved);
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    auto low = times[c][0], high = times[c][0];
+                    for (int i = 0; i < length; ++i)
+                    {
+                        low = juce::jmin (low, times[c][(size_t) i]);
+                        high = juce::jmax (high, times[c][(size_t) i]);
+                    }
+
+                    ASSERT_LE (lowest[c], low) << rate << " Hz, channel " << c << ", block " << n;
+                    ASSERT_GE (highest[c], high) << rate << " Hz, channel " << c << ", block " << n;
+                    blocksOnABound += (low == lowest[c] || high == highest[c]) ? 1 : 0;
+                }
+            }
+        }
+
+        EXPECT_GT (blocksOnABound, 0) << "the bounds are tight where a block reaches them";
+    }
+}
 }

@@ -232,31 +232,6 @@ void runDuckerAndMix (benchmark::State& state, bool automated)
     });
 }
 
-// The master gains' per-sample values filled into four arrays side by side,
-// with input, mix and output moving every block so that all four ramps run.
-void BM_MasterGainRampsAutomated (benchmark::State& state)
-{
-    const auto spec = specFor (state);
-    MasterParams master;
-    DuckerParams ducker;
-    master.init();
-    ducker.init();
-    KsMasterOutEngine engine (master, ducker);
-    engine.prepare (spec);
-    Automation<MasterParams> lanes { master, { { "master_in", 0.55f }, { "master_mix", 0.5f }, { "master_out", 0.45f } }, spec };
-    const auto n = (size_t) spec.maximumBlockSize;
-    std::vector<float> ramps (4 * n);
-
-    measure (state, (int) n, [&]
-    {
-        lanes.step();
-        engine.updateTargets();
-        KsGainRamp::fill ({ &engine.inputGain, &engine.wetGain, &engine.dryGain, &engine.outputGain },
-                          { ramps.data(), ramps.data() + n, ramps.data() + 2 * n, ramps.data() + 3 * n }, n);
-        benchmark::DoNotOptimize (ramps.data());
-    });
-}
-
 // The master gains as the main engine applies them while input, mix and
 // output move every block: the targets, the input gain on the stereo input,
 // then the mix and the output gain in one pass over the wet signal, each
@@ -430,7 +405,6 @@ BENCHMARK (BM_EqAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_AmpPanAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_DuckerAndMix)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_DuckerAndMixAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
-BENCHMARK (BM_MasterGainRampsAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_MasterGainPassesAutomated)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 } });
 BENCHMARK (BM_Ducker)->ArgsProduct ({ { 48000 }, { 32, 256, 1024 }, { 0, 1 } });
 BENCHMARK (BM_Limiter)->ArgsProduct ({ { 44100, 48000, 96000 }, { 32, 256, 1024 } });

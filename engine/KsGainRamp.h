@@ -155,12 +155,4 @@ namespace KsGainRamp
                            size_t dryChannels) noexcept;
 
     void setSteps (LinearRamp& ramp, int steps) noexcept;
-
-    // Writes the next numSamples values of each of four ramps into its own
-    // array, the values of stepping every ramp once per sample, bit for bit,
-    // and leaves each ramp after them. The four step side by side as plain
-    // additions between the samples where one of them lands; a ramp at rest
-    // adds -0 and so repeats its value.
-    void fill (const std::array<LinearRamp*, 4>& ramps, const std::array<float*, 4>& values,
-               size_t numSamples) noexcept;
 }

@@ -238,6 +238,24 @@ static forcedinline void runOne (LinearRamp& ramp, size_t numSamples, PerOne&& p
     }
 }
 
+// Four steps of every lane of a register of ramps: the values after one,
+// two and three additions, with `last` left on the fourth.
+struct ThreeSteps { __m128 v0, v1, v2; };
+
+static forcedinline ThreeSteps fourSteps (__m128& last, __m128 step) noexcept
+{
+    const auto v0 = _mm_add_ps (last, step);
+    const auto v1 = _mm_add_ps (v0, step);
+    const auto v2 = _mm_add_ps (v1, step);
+    last = _mm_add_ps (v2, step);
+    return { v0, v1, v2 };
+}
+
+static forcedinline float lane1 (__m128 v) noexcept
+{
+    return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
+}
+
 // runRamps for two ramps side by side in one register, as runThree below
 // with two lanes (the spare ones add -0 to 0): three shuffles turn four steps
 // into one vector of four values per ramp for `perFour (i, a, b)`.
@@ -245,7 +263,6 @@ template <typename PerOne, typename PerFour>
 static forcedinline void runTwo (LinearRamp& ra, LinearRamp& rb, size_t numSamples,
                                  PerOne&& perOne, PerFour&& perFour) noexcept
 {
-    const auto lane1 = [] (__m128 v) { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); };
 
     for (size_t i = 0; i < numSamples;)
     {
@@ -271,10 +288,7 @@ static forcedinline void runTwo (LinearRamp& ra, LinearRamp& rb, size_t numSampl
 
         for (; i + 4 <= end; i += 4)
         {
-            const auto v0 = _mm_add_ps (last, step);
-            const auto v1 = _mm_add_ps (v0, step);
-            const auto v2 = _mm_add_ps (v1, step);
-            last = _mm_add_ps (v2, step);
+            const auto [v0, v1, v2] = fourSteps (last, step);
 
             // (a0 a1 b0 b1), (a2 a3 b2 b3)
             const auto low01 = _mm_unpacklo_ps (v0, v1), low23 = _mm_unpacklo_ps (v2, last);
@@ -307,7 +321,6 @@ template <typename PerOne, typename PerFour>
 static forcedinline void runThree (LinearRamp& ra, LinearRamp& rb, LinearRamp& rc, size_t numSamples,
                                    PerOne&& perOne, PerFour&& perFour) noexcept
 {
-    const auto lane1 = [] (__m128 v) { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); };
     const auto lane2 = [] (__m128 v) { return _mm_cvtss_f32 (_mm_movehl_ps (v, v)); };
 
     for (size_t i = 0; i < numSamples;)
@@ -334,10 +347,7 @@ static forcedinline void runThree (LinearRamp& ra, LinearRamp& rb, LinearRamp& r
 
         for (; i + 4 <= end; i += 4)
         {
-            const auto v0 = _mm_add_ps (last, step);
-            const auto v1 = _mm_add_ps (v0, step);
-            const auto v2 = _mm_add_ps (v1, step);
-            last = _mm_add_ps (v2, step);
+            const auto [v0, v1, v2] = fourSteps (last, step);
 
             // (a0 a1 b0 b1), (a2 a3 b2 b3), (c0 c1 . .), (c2 c3 . .)
             const auto low01 = _mm_unpacklo_ps (v0, v1), low23 = _mm_unpacklo_ps (v2, last);

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <thread>
 #include <utility>
@@ -8,11 +10,18 @@
 #include "core/ZentavoAudioProcessor.h"
 #include "engine/KsAudioProcBase.h"
 
+#if defined (__x86_64__) || defined (_M_X64)
+ #include <x86intrin.h>
+#endif
+
 // The whole processor, stereo in and out with a mono sidechain, as a host runs
 // it: parameters arrive through the host parameters on the audio thread,
 // input is copied in from a precomputed pool so no generator runs in the
 // measured loop. Reported as nanoseconds of this thread's CPU time per frame
 // (the copy-in costs a fraction of a nanosecond per frame and is included).
+// Beside it, audio_ns_per_frame counts only the time inside processBlock: in
+// the automation case the host's own parameter calls between blocks are
+// left out, while what they do to the caches is kept in.
 namespace
 {
 double threadCpuNanoseconds()
@@ -21,6 +30,31 @@ double threadCpuNanoseconds()
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &ts);
     return (double) ts.tv_sec * 1.0e9 + (double) ts.tv_nsec;
 }
+
+// A clock cheap enough to read twice around a 32-sample block: the time
+// stamp counter where there is one, turned into nanoseconds against the
+// steady clock over the whole run.
+std::uint64_t ticksNow() noexcept
+{
+#if defined (__x86_64__) || defined (_M_X64)
+    return __rdtsc();
+#else
+    return (std::uint64_t) std::chrono::steady_clock::now().time_since_epoch().count();
+#endif
+}
+
+struct TickScale
+{
+    std::uint64_t firstTicks = ticksNow();
+    std::chrono::steady_clock::time_point firstTime = std::chrono::steady_clock::now();
+
+    double nanosecondsPerTick() const
+    {
+        const auto ticks = (double) (ticksNow() - firstTicks);
+        const auto ns = (double) std::chrono::duration_cast<std::chrono::nanoseconds> (std::chrono::steady_clock::now() - firstTime).count();
+        return ticks > 0.0 ? ns / ticks : 0.0;
+    }
+};
 
 // While alive, the benchmark thread is not the message thread, as a host's
 // audio thread is not: parameter changes then take the audio-thread path.
@@ -157,9 +191,13 @@ public:
             poolPosition = (poolPosition + block) % poolLength;
         }
 
+        const auto before = ticksNow();
         processor.processBlock (buffer, midi);
+        audioTicks += ticksNow() - before;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
+
+    std::uint64_t audioTicks = 0;   // time stamp ticks spent inside processBlock
 
 private:
     static constexpr int poolLength = 1 << 16;
@@ -183,6 +221,8 @@ void runProcessor (benchmark::State& state, Scenario scenario)
     ProcessorRun run ((double) state.range (0), (int) state.range (1), scenario);
     AudioThreadRole audioThread;
 
+    const TickScale scale;
+    run.audioTicks = 0;
     const auto cpuStart = threadCpuNanoseconds();
 
     for (auto _ : state)
@@ -190,6 +230,9 @@ void runProcessor (benchmark::State& state, Scenario scenario)
 
     const auto frames = (double) state.iterations() * (double) state.range (1);
     state.counters["ns_per_frame"] = frames > 0.0 ? (threadCpuNanoseconds() - cpuStart) / frames : 0.0;
+
+    if (scenario != Scenario::automationCallsOnly)
+        state.counters["audio_ns_per_frame"] = frames > 0.0 ? (double) run.audioTicks * scale.nanosecondsPerTick() / frames : 0.0;
 }
 
 // The floor under the automation case: the host's own calls that move 21

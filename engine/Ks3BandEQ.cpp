@@ -19,8 +19,12 @@ void Ks3BandEQ::initialise()
 
     const auto steps = EqLaws::smootherSteps (spec.sampleRate);
 
-    glides.reset (steps);
-    glides.setCurrentAndTargetValues (0.5f);
+    for (auto* group : { &gainSmoothers, &frequencySmoothers })
+        for (auto& s : *group)
+        {
+            s.reset (steps);
+            s.setCurrentAndTargetValue (0.5f);
+        }
 
     // Rests fully on, with the bands filtering; the first block's switch
     // position (off by default) then crossfades to the plain signal.
@@ -80,7 +84,9 @@ void Ks3BandEQ::prepare (const juce::dsp::ProcessSpec& newSpec)
 
     const auto steps = EqLaws::smootherSteps (spec.sampleRate);
 
-    glides.reset (steps);
+    for (auto* group : { &gainSmoothers, &frequencySmoothers })
+        for (auto& s : *group)
+            s.reset (steps);
 
     onOffRamp.reset (EqLaws::onOffRampSteps (spec.sampleRate));
 
@@ -114,52 +120,46 @@ void Ks3BandEQ::processBands (const juce::dsp::AudioBlock<float>& block, bool by
 
 void Ks3BandEQ::updateCoefficients()
 {
-    const KsBandGlides::Values gainTargets { params->lowGain.load (std::memory_order_relaxed),
-                                             params->midGain.load (std::memory_order_relaxed),
-                                             params->highGain.load (std::memory_order_relaxed) };
-    const KsBandGlides::Values frequencyTargets { params->lowFreq.load (std::memory_order_relaxed),
-                                                  params->midFreq.load (std::memory_order_relaxed),
-                                                  params->highFreq.load (std::memory_order_relaxed) };
-    KsBandGlides::Values frequencies, gains;
-    const auto gliding = glides.advance (frequencyTargets, gainTargets, frequencies, gains);
+    const float gains[] = { params->lowGain.load (std::memory_order_relaxed),
+                            params->midGain.load (std::memory_order_relaxed),
+                            params->highGain.load (std::memory_order_relaxed) };
+    const float frequencies[] = { params->lowFreq.load (std::memory_order_relaxed),
+                                  params->midFreq.load (std::memory_order_relaxed),
+                                  params->highFreq.load (std::memory_order_relaxed) };
 
-    const auto due = [&] (size_t b)
+    for (int b = 0; b < 3; ++b)
     {
-        const auto d = (gliding & (1u << b)) != 0 || rebuildPending[b];
-        rebuildPending[b] = false;
-        return d;
-    };
+        auto& gain = gainSmoothers[(size_t) b];
+        auto& frequency = frequencySmoothers[(size_t) b];
+        gain.setTargetValue (gains[b]);
+        frequency.setTargetValue (frequencies[b]);
 
-    // Written into the existing sets' storage: no allocation on the audio
-    // thread, and the values the sets' own assignment would store.
-    const auto storage = [this] (size_t b) { return coefficientSets[b]->coefficients.getRawDataPointer(); };
+        if (! (gain.isSmoothing() || frequency.isSmoothing() || rebuildPending[(size_t) b]))
+            continue;
 
-    if (! (spec.sampleRate > 0.0))
-    {
-        for (size_t b = 0; b < 3; ++b)
-            if (due (b))
-                EqLaws::normalise (EqLaws::flatCoefficients(), storage (b));
+        rebuildPending[(size_t) b] = false;
 
-        return;
+        const auto band = (EqLaws::Band) b;
+        const auto hz = EqLaws::bandFrequency (frequency.getNextValue(), logRanges[(size_t) b]);
+        const auto factor = EqLaws::gainFactor (gain.getNextValue());
+
+        // Written into the existing set's storage: no allocation on the audio
+        // thread, and the values the set's own assignment would store.
+        EqLaws::normalise (EqLaws::bandCoefficients (band, spec.sampleRate, hz, factor),
+                           bandCoefficients (b).coefficients.getRawDataPointer());
     }
-
-    const auto rate = (float) spec.sampleRate;
-
-    if (due (0)) EqLaws::designBand<EqLaws::Band::low> (frequencies[0], gains[0], logRanges[0], rate, storage (0));
-    if (due (1)) EqLaws::designBand<EqLaws::Band::mid> (frequencies[1], gains[1], logRanges[1], rate, storage (1));
-    if (due (2)) EqLaws::designBand<EqLaws::Band::high> (frequencies[2], gains[2], logRanges[2], rate, storage (2));
 }
 
 bool Ks3BandEQ::valuesUnchanged() const noexcept
 {
     // The comparisons setTargetValue makes: equal values start no ramp.
     return ! params->on.load (std::memory_order_relaxed)
-        && params->lowGain.load (std::memory_order_relaxed) == glides.getGainTarget (0)
-        && params->midGain.load (std::memory_order_relaxed) == glides.getGainTarget (1)
-        && params->highGain.load (std::memory_order_relaxed) == glides.getGainTarget (2)
-        && params->lowFreq.load (std::memory_order_relaxed) == glides.getFrequencyTarget (0)
-        && params->midFreq.load (std::memory_order_relaxed) == glides.getFrequencyTarget (1)
-        && params->highFreq.load (std::memory_order_relaxed) == glides.getFrequencyTarget (2);
+        && params->lowGain.load (std::memory_order_relaxed) == gainSmoothers[0].getTargetValue()
+        && params->midGain.load (std::memory_order_relaxed) == gainSmoothers[1].getTargetValue()
+        && params->highGain.load (std::memory_order_relaxed) == gainSmoothers[2].getTargetValue()
+        && params->lowFreq.load (std::memory_order_relaxed) == frequencySmoothers[0].getTargetValue()
+        && params->midFreq.load (std::memory_order_relaxed) == frequencySmoothers[1].getTargetValue()
+        && params->highFreq.load (std::memory_order_relaxed) == frequencySmoothers[2].getTargetValue();
 }
 
 void Ks3BandEQ::process (const juce::dsp::ProcessContextReplacing<float>& context)
@@ -218,7 +218,7 @@ void Ks3BandEQ::processActive (const juce::dsp::ProcessContextReplacing<float>& 
 bool Ks3BandEQ::isMoving() const noexcept
 {
     for (size_t b = 0; b < 3; ++b)
-        if (glides.isSmoothing ((int) b) || rebuildPending[b])
+        if (gainSmoothers[b].isSmoothing() || frequencySmoothers[b].isSmoothing() || rebuildPending[b])
             return true;
 
     return false;

@@ -2,7 +2,6 @@
 
 #include "engine/EqParams.h"
 #include "engine/EqLaws.h"
-#include "engine/KsBandGlides.h"
 #include "engine/KsProcBase.h"
 #include "engine/KsStereoBiquadCascade.h"
 
@@ -63,9 +62,9 @@ private:
     KsStereoBiquadCascade cascade;
     bool bandsBypassed = false;
 
-    // Per band (low, mid, high): gain and frequency glides, advanced once
+    // Per band (low, mid, high): gain and frequency smoothers, advanced once
     // per block.
-    KsBandGlides glides;
+    std::array<Smoother, 3> gainSmoothers, frequencySmoothers;
     std::array<bool, 3> rebuildPending { false, false, false };
 
     // Set after a block that left the EQ resting off with nothing to follow:

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 namespace
 {
@@ -184,51 +183,6 @@ TEST (EqLaws, BandsAboveNyquistArePulledBelowIt)
             EXPECT_NEAR (actual[i], expected[i], 2.0e-4f * juce::jmax (1.0f, std::abs (expected[i]))) << i;
         }
     }
-}
-
-TEST (EqLaws, PlainBandDesignIsTheLawsAndTheFrameworkDesignersBitForBit)
-{
-    // Every band at every rate a host offers (the low ones pull bands below
-    // Nyquist), over both knobs' whole range on an off-grid sweep with the
-    // ends and the flat middle: designBand writes exactly what the laws, the
-    // framework's designer and normalise write.
-    std::vector<float> knobs { 0.0f, 0.5f, 1.0f };
-
-    for (int k = 0; k <= 150; ++k)
-        knobs.push_back ((float) k / 150.0f * 0.9999f + 0.00003f * (float) (k % 7));
-
-    auto compared = 0;
-
-    for (const auto rate : { 800.0, 8000.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
-    {
-        const auto top = EqLaws::highBandTop (rate);
-
-        for (int b = 0; b < 3; ++b)
-        {
-            const auto band = (EqLaws::Band) b;
-            const auto range = EqLaws::logRange (EqLaws::bandRange (band, top));
-
-            for (const auto f : knobs)
-                for (const auto g : knobs)
-                {
-                    float expected[5], actual[5];
-                    EqLaws::normalise (EqLaws::bandCoefficients (band, rate, EqLaws::bandFrequency (f, range), EqLaws::gainFactor (g)),
-                                       expected);
-
-                    if (band == EqLaws::Band::low)       EqLaws::designBand<EqLaws::Band::low> (f, g, range, (float) rate, actual);
-                    else if (band == EqLaws::Band::mid)  EqLaws::designBand<EqLaws::Band::mid> (f, g, range, (float) rate, actual);
-                    else                                 EqLaws::designBand<EqLaws::Band::high> (f, g, range, (float) rate, actual);
-
-                    for (int i = 0; i < 5; ++i)
-                        ASSERT_EQ (actual[i], expected[i]) << "band " << b << " at " << rate << " Hz, knobs " << f << " / " << g
-                                                           << ", coefficient " << i;
-
-                    ++compared;
-                }
-        }
-    }
-
-    EXPECT_EQ (compared, 8 * 3 * (int) (knobs.size() * knobs.size()));
 }
 
 struct EqCurveCase { float knob; float lowHz; float midHz; float highHz; float dB; };

@@ -292,6 +292,19 @@ void PluginSettingState::markPresetModified()
     presetInfoChanged();
 }
 
+juce::String PluginSettingState::boundedPresetName (const juce::String& name)
+{
+    if (name.length() <= maxPresetNameLength)
+        return name;
+
+    auto cut = name.substring (0, maxPresetNameLength);
+
+    if (name.endsWithChar ('*') && ! cut.containsChar ('*'))
+        cut << '*';
+
+    return cut;
+}
+
 void PluginSettingState::setLastPresetPath (const juce::String& path)
 {
     lastPresetPath = path;

@@ -69,6 +69,14 @@ public:
     /** Appends "*" to the preset name unless it already has one. */
     void markPresetModified();
 
+    /** Longest preset name kept from a state; the editor draws the name on
+        every paint. */
+    static constexpr int maxPresetNameLength = 256;
+
+    /** A name from a state cut to maxPresetNameLength characters; a
+        modified mark at the end of a longer name is kept after the cut. */
+    static juce::String boundedPresetName (const juce::String& name);
+
     void setLastPresetPath (const juce::String& path);
     void setPresetName (const juce::String& name);
 

@@ -72,3 +72,27 @@ void ProcessOrder::parseProcessOrder (const juce::String& newText)
     pending = entries;
     changed = true;
 }
+
+juce::String ProcessOrder::boundedText (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    const auto isSeparator = [] (juce::juce_wchar c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+
+    for (int skipped = 0; skipped < 3 && ! p.isEmpty(); ++skipped)
+        ++p;
+
+    // Walks no further than the sixth number and the length bound.
+    for (int k = 0, length = 3; k < numEntries && length < maxTextLength; ++k)
+    {
+        for (; isSeparator (*p) && length < maxTextLength; ++length)
+            ++p;
+
+        if (p.isEmpty())
+            break;
+
+        for (; ! p.isEmpty() && ! isSeparator (*p) && length < maxTextLength; ++length)
+            ++p;
+    }
+
+    return juce::String (text.getCharPointer(), p);
+}

@@ -18,6 +18,14 @@ struct ProcessOrder
         numbers count; entries without a number get their own position. */
     void parseProcessOrder (const juce::String& text);
 
+    /** Longest order text kept; six unit numbers need a fraction of it. */
+    static constexpr int maxTextLength = 64;
+
+    /** An order text as it is kept from a state: cut after its sixth number
+        and to maxTextLength characters, so nothing that shows the order
+        meets more than six numbers. */
+    static juce::String boundedText (const juce::String& text);
+
     /** The leading integer of an order token (0 when it has none),
         saturated to the int range. */
     static int leadingInteger (const juce::String& token) noexcept;

@@ -2,186 +2,432 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace
 {
-    using Ptr = juce::String::CharPointerType;
-
-    bool isAsciiSpace (juce::juce_wchar c) noexcept
+    bool isAsciiSpace (char c) noexcept
     {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n';
     }
 
-    bool isNameStart (juce::juce_wchar c) noexcept
+    bool isNameStart (char c) noexcept
     {
         return c == ':' || c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     }
 
-    bool isNameBody (juce::juce_wchar c) noexcept
+    bool isNameBody (char c) noexcept
     {
         return isNameStart (c) || c == '-' || c == '.' || (c >= '0' && c <= '9');
     }
 
-    /** A character the framework's parser takes into a name token. */
-    bool isParserTokenChar (juce::juce_wchar c) noexcept
+    bool startsWith (const char* p, const char* literal) noexcept
     {
-        if (c < 160)
-            return isNameBody (c);
-
-        return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+        return std::strncmp (p, literal, std::strlen (literal)) == 0;
     }
 
-    bool startsWith (Ptr p, const char* literal) noexcept
+    void appendUtf8 (std::string& out, juce::uint32 c)
     {
-        for (; *literal != 0; ++literal, ++p)
-            if (*p != (juce::juce_wchar) (unsigned char) *literal)
-                return false;
-
-        return true;
-    }
-
-    /** Moves past `literal`'s next occurrence; false when there is none. */
-    bool skipPast (Ptr& p, const char* literal) noexcept
-    {
-        const auto length = (int) std::strlen (literal);
-
-        for (; ! p.isEmpty(); ++p)
+        if (c < 0x80)
         {
-            if (startsWith (p, literal))
+            out.push_back ((char) c);
+        }
+        else if (c < 0x800)
+        {
+            out.push_back ((char) (0xc0 | (c >> 6)));
+            out.push_back ((char) (0x80 | (c & 0x3f)));
+        }
+        else if (c < 0x10000)
+        {
+            out.push_back ((char) (0xe0 | (c >> 12)));
+            out.push_back ((char) (0x80 | ((c >> 6) & 0x3f)));
+            out.push_back ((char) (0x80 | (c & 0x3f)));
+        }
+        else
+        {
+            out.push_back ((char) (0xf0 | (c >> 18)));
+            out.push_back ((char) (0x80 | ((c >> 12) & 0x3f)));
+            out.push_back ((char) (0x80 | ((c >> 6) & 0x3f)));
+            out.push_back ((char) (0x80 | (c & 0x3f)));
+        }
+    }
+
+    juce::String asciiText (const char* start, const char* end)
+    {
+        return juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (end));
+    }
+
+    // Longest tag or attribute name taken; the state's own are short. The
+    // indented writer pads every wrapped attribute by its tag's length.
+    constexpr int maxNameLength = 256;
+
+    /** One pass over NUL-terminated UTF-8 text that builds the elements as it
+        goes and gives up at the first thing outside the state's own plain
+        XML. Every step moves forward, every element and attribute is added
+        in constant time (apart from the bounded duplicate check), and no
+        recursion follows the nesting. */
+    class StateTextReader
+    {
+    public:
+        explicit StateTextReader (const char* text) noexcept : p (text) {}
+
+        std::unique_ptr<juce::XmlElement> read()
+        {
+            if (startsWith (p, "\xef\xbb\xbf"))
+                p += 3;
+
+            skipSpace();
+
+            if (! skipDeclaration())
+                return {};
+
+            for (;;)
             {
-                p += length;
-                return true;
+                if (open.empty())
+                    skipSpace();
+
+                if (*p == 0)
+                    return {}; // no root element, or one left open
+
+                if (*p != '<')
+                {
+                    if (open.empty() || ! skipCharacterData())
+                        return {};
+
+                    continue;
+                }
+
+                ++p;
+
+                if (*p == '!')
+                {
+                    // Comments only: no DOCTYPE, entity declarations or CDATA.
+                    if (! startsWith (p, "!--"))
+                        return {};
+
+                    p += 3;
+
+                    if (! skipPast ("-->"))
+                        return {};
+
+                    continue;
+                }
+
+                if (*p == '/')
+                {
+                    ++p;
+
+                    if (open.empty() || ! endTagMatches())
+                        return {};
+
+                    auto done = close (open.back());
+                    open.pop_back();
+
+                    if (open.empty())
+                        return done;
+
+                    open.back().children.push_back (std::move (done));
+                    continue;
+                }
+
+                const char* name = p;
+
+                if (! skipName() || ++numElements > StateChunk::maxElements)
+                    return {};
+
+                auto element = std::make_unique<juce::XmlElement> (asciiText (name, p));
+
+                for (int attributesHere = 0;;)
+                {
+                    const bool spaced = isAsciiSpace (*p);
+                    skipSpace();
+
+                    if (startsWith (p, "/>"))
+                    {
+                        p += 2;
+
+                        if (open.empty())
+                            return element;
+
+                        open.back().children.push_back (std::move (element));
+                        break;
+                    }
+
+                    if (*p == '>')
+                    {
+                        ++p;
+
+                        if ((int) open.size() >= StateChunk::maxNestingDepth)
+                            return {};
+
+                        open.push_back ({ std::move (element), {} });
+                        break;
+                    }
+
+                    if (++attributesHere > StateChunk::maxAttributesPerElement
+                        || ++numAttributes > StateChunk::maxAttributes)
+                        return {};
+
+                    const char* attributeName = p;
+
+                    if (! spaced || ! skipName())
+                        return {};
+
+                    const auto attributeNameText = asciiText (attributeName, p);
+                    skipSpace();
+
+                    if (*p != '=')
+                        return {};
+
+                    ++p;
+                    skipSpace();
+
+                    juce::String attributeValue;
+
+                    if (! readQuotedValue (attributeValue) || element->hasAttribute (attributeNameText))
+                        return {};
+
+                    element->setAttribute (juce::Identifier (attributeNameText), attributeValue);
+                }
             }
         }
 
-        return false;
-    }
-
-    void skipSpace (Ptr& p) noexcept
-    {
-        while (isAsciiSpace (*p))
-            ++p;
-    }
-
-    /** A name as the parser would cut it: only ASCII name characters with a
-        valid first one are accepted. */
-    bool skipName (Ptr& p) noexcept
-    {
-        if (! isNameStart (*p))
-            return false;
-
-        while (isParserTokenChar (*p))
+    private:
+        struct OpenElement
         {
-            if (! isNameBody (*p))
-                return false;
+            std::unique_ptr<juce::XmlElement> element;
+            std::vector<std::unique_ptr<juce::XmlElement>> children;
+        };
 
-            ++p;
+        const char* p;
+        std::vector<OpenElement> open;
+        std::string value;
+        int numElements = 0, numAttributes = 0;
+
+        static std::unique_ptr<juce::XmlElement> close (OpenElement& e)
+        {
+            // Adding at the end walks the list each time; at the front it does not.
+            for (auto it = e.children.rbegin(); it != e.children.rend(); ++it)
+                e.element->prependChildElement (it->release());
+
+            return std::move (e.element);
         }
 
-        return true;
-    }
-
-    /** One entity after its '&'. */
-    bool skipEntity (Ptr& p) noexcept
-    {
-        for (auto* named : { "amp;", "lt;", "gt;", "quot;", "apos;" })
+        void skipSpace() noexcept
         {
-            if (startsWith (p, named))
-            {
-                p += (int) std::strlen (named);
-                return true;
-            }
+            while (isAsciiSpace (*p))
+                ++p;
         }
 
-        if (*p != '#')
-            return false;
-
-        ++p;
-        const bool hex = (*p == 'x' || *p == 'X');
-
-        if (hex)
-            ++p;
-
-        juce::int64 code = 0;
-        int digits = 0;
-
-        for (;; ++p)
+        /** Moves past `literal`'s next occurrence; false when there is none. */
+        bool skipPast (const char* literal) noexcept
         {
-            const auto c = *p;
-            const int value = hex ? juce::CharacterFunctions::getHexDigitValue (c)
-                                  : ((c >= '0' && c <= '9') ? (int) (c - '0') : -1);
+            const auto* found = std::strstr (p, literal);
 
-            if (value < 0)
-                break;
-
-            if (++digits > (hex ? 6 : 7))
+            if (found == nullptr)
                 return false;
 
-            code = code * (hex ? 16 : 10) + value;
-        }
-
-        if (digits == 0 || *p != ';' || code == 0 || code > 0x10ffff)
-            return false;
-
-        ++p;
-        return true;
-    }
-
-    /** Character data up to the next '<' (or the end). */
-    bool skipCharacterData (Ptr& p) noexcept
-    {
-        while (! p.isEmpty() && *p != '<')
-        {
-            if (p.getAndAdvance() == '&' && ! skipEntity (p))
-                return false;
-        }
-
-        return true;
-    }
-
-    bool skipQuotedValue (Ptr& p) noexcept
-    {
-        const auto quote = *p;
-
-        if (quote != '"' && quote != '\'')
-            return false;
-
-        ++p;
-
-        for (;;)
-        {
-            const auto c = p.getAndAdvance();
-
-            if (c == 0 || c == '<')
-                return false;
-
-            if (c == quote)
-                return true;
-
-            if (c == '&' && ! skipEntity (p))
-                return false;
-        }
-    }
-
-    /** The XML declaration, if there is one, naming no encoding or a UTF one. */
-    bool skipDeclaration (Ptr& p)
-    {
-        if (! startsWith (p, "<?"))
+            p = found + std::strlen (literal);
             return true;
+        }
 
-        const auto start = p;
+        bool skipName() noexcept
+        {
+            if (! isNameStart (*p))
+                return false;
 
-        if (! skipPast (p, "?>"))
+            const auto* start = p;
+
+            while (isNameBody (*p))
+                ++p;
+
+            return p - start <= maxNameLength;
+        }
+
+        bool endTagMatches() noexcept
+        {
+            const auto* name = p;
+
+            if (! skipName())
+                return false;
+
+            const auto& tag = open.back().element->getTagName();
+            const auto length = (size_t) (p - name);
+
+            if (tag.getNumBytesAsUTF8() != length || std::strncmp (tag.toRawUTF8(), name, length) != 0)
+                return false;
+
+            skipSpace();
+
+            if (*p != '>')
+                return false;
+
+            ++p;
+            return true;
+        }
+
+        /** One entity after its '&', appended to `out` when there is one. */
+        bool readEntity (std::string* out)
+        {
+            static constexpr struct { const char* name; char c; } named[] = {
+                { "amp;", '&' }, { "lt;", '<' }, { "gt;", '>' }, { "quot;", '"' }, { "apos;", '\'' }
+            };
+
+            for (const auto& entity : named)
+            {
+                if (startsWith (p, entity.name))
+                {
+                    p += std::strlen (entity.name);
+
+                    if (out != nullptr)
+                        out->push_back (entity.c);
+
+                    return true;
+                }
+            }
+
+            if (*p != '#')
+                return false;
+
+            ++p;
+            const bool hex = (*p == 'x' || *p == 'X');
+
+            if (hex)
+                ++p;
+
+            juce::uint32 code = 0;
+            int digits = 0;
+
+            for (;; ++p)
+            {
+                const auto c = *p;
+                const int digit = hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c)
+                                      : ((c >= '0' && c <= '9') ? (int) (c - '0') : -1);
+
+                if (digit < 0)
+                    break;
+
+                if (++digits > (hex ? 6 : 7))
+                    return false;
+
+                code = code * (hex ? 16u : 10u) + (juce::uint32) digit;
+            }
+
+            // A surrogate would make text that is not UTF-8.
+            if (digits == 0 || *p != ';' || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+
+            ++p;
+
+            if (out != nullptr)
+                appendUtf8 (*out, code);
+
+            return true;
+        }
+
+        /** Character data up to the next '<'; checked, then dropped. */
+        bool skipCharacterData()
+        {
+            while (*p != 0 && *p != '<')
+            {
+                if (*p++ == '&' && ! readEntity (nullptr))
+                    return false;
+            }
+
+            return true;
+        }
+
+        bool readQuotedValue (juce::String& result)
+        {
+            const auto quote = *p;
+
+            if (quote != '"' && quote != '\'')
+                return false;
+
+            ++p;
+            value.clear();
+
+            for (;;)
+            {
+                const auto* run = p;
+
+                while (*p != quote && *p != '&' && *p != '<' && *p != 0)
+                    ++p;
+
+                value.append (run, (size_t) (p - run));
+
+                if (*p == quote)
+                    break;
+
+                if (*p != '&')
+                    return false;
+
+                ++p;
+
+                if (! readEntity (&value))
+                    return false;
+            }
+
+            ++p;
+            result = juce::String::fromUTF8 (value.data(), (int) value.size());
+            return true;
+        }
+
+        /** The XML declaration, if there is one, naming no encoding or a UTF one. */
+        bool skipDeclaration()
+        {
+            if (! startsWith (p, "<?"))
+                return true;
+
+            const auto* start = p;
+
+            if (! startsWith (p, "<?xml") || ! skipPast ("?>"))
+                return false;
+
+            const auto encoding = juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (p))
+                                      .fromFirstOccurrenceOf ("encoding", false, true)
+                                      .fromFirstOccurrenceOf ("=", false, false)
+                                      .fromFirstOccurrenceOf ("\"", false, false)
+                                      .upToFirstOccurrenceOf ("\"", false, false)
+                                      .trim();
+
+            return encoding.isEmpty() || encoding.startsWithIgnoreCase ("utf-");
+        }
+    };
+
+    /** Counts what the writer would produce without keeping it. */
+    struct ByteCounter : juce::OutputStream
+    {
+        void flush() override {}
+        bool setPosition (juce::int64) override { return false; }
+        juce::int64 getPosition() override { return count; }
+        bool write (const void*, size_t numBytes) override { count += (juce::int64) numBytes; return true; }
+        bool writeRepeatedByte (juce::uint8, size_t numTimes) override { count += (juce::int64) numTimes; return true; }
+
+        juce::int64 count = 0;
+    };
+
+    // Depth is bounded by the reader, so this recursion is too.
+    void countTree (const juce::ValueTree& tree, int& elements, int& attributes)
+    {
+        ++elements;
+        attributes += tree.getNumProperties();
+
+        for (const auto& child : tree)
+            countTree (child, elements, attributes);
+    }
+
+    bool startsWithBytes (const juce::uint8* bytes, size_t numBytes, std::initializer_list<int> prefix) noexcept
+    {
+        if (numBytes < prefix.size())
             return false;
 
-        const auto encoding = juce::String (start, p)
-                                  .fromFirstOccurrenceOf ("encoding", false, true)
-                                  .fromFirstOccurrenceOf ("=", false, false)
-                                  .fromFirstOccurrenceOf ("\"", false, false)
-                                  .upToFirstOccurrenceOf ("\"", false, false)
-                                  .trim();
+        for (auto b : prefix)
+            if (*bytes++ != (juce::uint8) b)
+                return false;
 
-        return startsWith (start, "<?xml") && (encoding.isEmpty() || encoding.startsWithIgnoreCase ("utf-"));
+        return true;
     }
 }
 
@@ -221,130 +467,103 @@ std::unique_ptr<juce::XmlElement> StateChunk::read (const void* data, int sizeIn
     if (length <= 0)
         return {};
 
-    auto* text = bytes + headerSize;
-    auto numBytes = (size_t) juce::jmin (length, sizeInBytes - headerSize);
+    return parseBytes (bytes + headerSize, (size_t) juce::jmin (length, sizeInBytes - headerSize));
+}
+
+std::unique_ptr<juce::XmlElement> StateChunk::parseBytes (const void* data, size_t numBytes)
+{
+    if (data == nullptr)
+        return {};
+
+    auto* bytes = static_cast<const juce::uint8*> (data);
+
+    if (startsWithBytes (bytes, numBytes, { 0xff, 0xfe }) || startsWithBytes (bytes, numBytes, { 0xfe, 0xff }))
+    {
+        if (numBytes > (size_t) maxTextBytes * 2)
+            return {};
+
+        return parseText (juce::String::createStringFromData (data, (int) numBytes));
+    }
+
+    if (startsWithBytes (bytes, numBytes, { 0xef, 0xbb, 0xbf }))
+    {
+        bytes += 3;
+        numBytes -= 3;
+    }
+
+    auto* text = reinterpret_cast<const char*> (bytes);
 
     // The text ends at its first 0 byte, as a C string would.
     if (auto* nul = static_cast<const char*> (std::memchr (text, 0, numBytes)))
         numBytes = (size_t) (nul - text);
 
-    if (numBytes == 0 || ! juce::CharPointer_UTF8::isValidString (text, (int) numBytes))
+    if (numBytes == 0 || numBytes > (size_t) maxTextBytes || ! juce::CharPointer_UTF8::isValidString (text, (int) numBytes))
         return {};
 
-    return parseText (juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + numBytes)));
+    // The reader needs the 0 byte at the end that a string has.
+    const juce::String copy (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + numBytes));
+    return readCheckedText (copy.toRawUTF8());
 }
 
 std::unique_ptr<juce::XmlElement> StateChunk::parseText (const juce::String& text)
 {
-    if (! isSafeXmlText (text))
+    const auto numBytes = text.getNumBytesAsUTF8();
+
+    if (numBytes == 0 || numBytes > (size_t) maxTextBytes)
         return {};
 
-    return juce::parseXML (text);
+    const auto* raw = text.toRawUTF8();
+
+    if (! juce::CharPointer_UTF8::isValidString (raw, (int) numBytes))
+        return {};
+
+    return readCheckedText (raw);
+}
+
+std::unique_ptr<juce::XmlElement> StateChunk::readCheckedText (const char* text)
+{
+    auto xml = StateTextReader (text).read();
+
+    if (xml == nullptr || ! keptChildrenFit (*xml))
+        return {};
+
+    return xml;
 }
 
 bool StateChunk::isSafeXmlText (const juce::String& text)
 {
-    auto p = text.getCharPointer();
+    return parseText (text) != nullptr;
+}
 
-    skipSpace (p);
-
-    if (! skipDeclaration (p))
-        return false;
-
-    int depth = 0;
-
-    for (;;)
+bool StateChunk::keptChildrenFit (const juce::XmlElement& state)
+{
+    for (const auto* name : { "wsshape", "mpe1", "mpe2", "mpe3", "mpe4" })
     {
-        if (depth == 0)
-            skipSpace (p);
+        const auto* child = state.getChildByName (name);
 
-        if (p.isEmpty())
-            return false; // no root element, or one left open
-
-        if (*p != '<')
-        {
-            if (depth == 0 || ! skipCharacterData (p))
-                return false;
-
+        if (child == nullptr)
             continue;
-        }
 
-        ++p;
+        // As the processor will write it back: taken through a tree (text
+        // dropped, binary encoded afresh), one level inside an indented root.
+        const auto tree = treeFromXml (*child);
+        int elements = 0, attributes = 0;
+        countTree (tree, elements, attributes);
 
-        if (*p == '!')
-        {
-            if (! startsWith (p, "!--") || ! skipPast (p, "-->"))
-                return false;
-
-            continue;
-        }
-
-        if (*p == '/')
-        {
-            ++p;
-
-            if (! skipName (p))
-                return false;
-
-            skipSpace (p);
-
-            if (*p != '>')
-                return false;
-
-            ++p;
-
-            if (--depth == 0)
-                return true;
-
-            if (depth < 0)
-                return false;
-
-            continue;
-        }
-
-        if (! skipName (p))
+        if (elements > maxKeptChildElements || attributes > maxKeptChildAttributes)
             return false;
 
-        for (;;)
-        {
-            const bool spaced = isAsciiSpace (*p);
-            skipSpace (p);
+        juce::XmlElement root ("r");
+        root.addChildElement (tree.createXml().release());
 
-            if (startsWith (p, "/>"))
-            {
-                p += 2;
+        ByteCounter counter;
+        root.writeTo (counter, juce::XmlElement::TextFormat().withoutHeader());
 
-                if (depth == 0)
-                    return true;
-
-                break;
-            }
-
-            if (*p == '>')
-            {
-                ++p;
-
-                if (++depth > maxNestingDepth)
-                    return false;
-
-                break;
-            }
-
-            if (! spaced || ! skipName (p))
-                return false;
-
-            skipSpace (p);
-
-            if (*p != '=')
-                return false;
-
-            ++p;
-            skipSpace (p);
-
-            if (! skipQuotedValue (p))
-                return false;
-        }
+        if (counter.count > maxKeptChildBytes)
+            return false;
     }
+
+    return true;
 }
 
 //==============================================================================

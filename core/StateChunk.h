@@ -15,29 +15,64 @@ struct StateChunk
     static constexpr int headerSize = 8;
 
     /** Deepest element nesting accepted from outside; the state itself is
-        three levels deep. Bounds the framework's recursive parser. */
+        three levels deep. */
     static constexpr int maxNestingDepth = 32;
+
+    /** Largest state text taken from any source (host chunk, preset entry,
+        clipboard), in UTF-8 bytes. A real state is a few tens of KiB. */
+    static constexpr int maxTextBytes = 4 * 1024 * 1024;
+
+    /** Counts no state comes near. Attribute names and tags become pooled
+        identifiers and attributes are looked up by walking a list, so these
+        keep what an accepted text costs to take in and apply proportional
+        to its length. */
+    static constexpr int maxElements = 8192;
+    static constexpr int maxAttributes = 8192;
+    static constexpr int maxAttributesPerElement = 512;
+
+    /** The most a child that the processor keeps ("wsshape", "mpe1" to
+        "mpe4") may take once written back as an indented preset entry. Five
+        such children and the root's own attributes stay below maxTextBytes,
+        so whatever is applied can be saved and read back. */
+    static constexpr int maxKeptChildBytes = 768 * 1024;
+
+    /** Likewise for the counts: a state may hold children kept from five
+        different loads, and together with the root's own attributes they
+        must stay within maxElements and maxAttributes. */
+    static constexpr int maxKeptChildElements = 1536;
+    static constexpr int maxKeptChildAttributes = 1536;
 
     /** Replaces `dest` with the chunk of `xml`. */
     static void write (const juce::XmlElement& xml, juce::MemoryBlock& dest);
 
     /** The XML a chunk holds, or nullptr when it is shorter than 9 bytes, has
-        another magic number, a length of 0 or less, text that is not valid
-        UTF-8 or not acceptable XML (see parseText). At most size - 8 bytes
-        are read. */
+        another magic number, a length of 0 or less, or text that parseBytes
+        refuses. At most size - 8 bytes are read. */
     static std::unique_ptr<juce::XmlElement> read (const void* data, int sizeInBytes);
 
-    /** Parses untrusted XML text: nullptr unless isSafeXmlText accepts it and
-        it parses. */
+    /** Untrusted state text as bytes (a chunk's text, a preset entry): UTF-8,
+        with or without a byte-order mark, or UTF-16 with one; the text ends
+        at its first 0 byte. Then as parseText. */
+    static std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t numBytes);
+
+    /** The one way in for untrusted state text: nullptr unless the text is
+        at most maxTextBytes long and keeps to the plain XML the state is
+        written in (elements with matching end tags, quoted attributes named
+        once each, character text, comments, the five named entities and
+        numeric references of valid code points, an optional UTF XML
+        declaration), with ASCII names, at most maxNestingDepth levels and
+        the counts above, and unless every child the processor keeps stays
+        within the kept-child bounds when written back. The text is read in one pass
+        without the framework's parser; character text is skipped, as a
+        state holds none. */
     static std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 
-    /** Whether the text keeps to the plain XML the state is written in
-        (elements, quoted attributes, character text, comments, the five
-        named entities and numeric character references of valid code points,
-        an optional UTF XML declaration), with ASCII names and at most
-        maxNestingDepth levels. Anything else would make the framework's
-        parser assert, recurse without bound or overflow an integer. */
+    /** Whether parseText accepts the text. */
     static bool isSafeXmlText (const juce::String& text);
+
+    /** Whether every child of `state` that the processor keeps stays within
+        the kept-child bounds when written the way a preset entry is. */
+    static bool keptChildrenFit (const juce::XmlElement& state);
 
     /** A value tree of an untrusted element. Like the framework's
         ValueTree::fromXml, except that text elements are skipped and a
@@ -46,6 +81,11 @@ struct StateChunk
         such attributes are kept as plain text. */
     static juce::ValueTree treeFromXml (const juce::XmlElement& xml);
 
+private:
+    /** parseText after its size and UTF-8 checks, on NUL-terminated text. */
+    static std::unique_ptr<juce::XmlElement> readCheckedText (const char* text);
+
+public:
     /** Decodes JUCE's memory-block base-64 text ("<count>.<chars>") only when
         the count is a plain decimal number that the characters exactly
         encode; false (and `dest` untouched) otherwise. */

@@ -156,8 +156,11 @@ ZentavoAudioProcessor::StateApplyPlan ZentavoAudioProcessor::planStateApply (con
 {
     StateApplyPlan plan;
 
-    plan.presetName = xml.hasAttribute ("presetName") ? xml.getStringAttribute ("presetName") : juce::String ("Preset");
-    plan.orderText = xml.hasAttribute ("procorder") ? xml.getStringAttribute ("procorder")
+    // The name and the order are drawn and laid out by the editor: what is
+    // kept of them is bounded, whatever length the state brought.
+    plan.presetName = xml.hasAttribute ("presetName") ? boundedPresetName (xml.getStringAttribute ("presetName"))
+                                                      : juce::String ("Preset");
+    plan.orderText = xml.hasAttribute ("procorder") ? ProcessOrder::boundedText (xml.getStringAttribute ("procorder"))
                                                     : juce::String (ProcessOrder::defaultText);
 
     const bool windowOpen = restoreWindowOpen.load();

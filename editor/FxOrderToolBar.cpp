@@ -1,6 +1,7 @@
 #include "editor/FxOrderToolBar.h"
 
 #include "editor/Zentavo_SecOrderPanel.h"
+#include "core/ProcessOrder.h"
 
 namespace
 {
@@ -104,17 +105,31 @@ void FxOrderToolBar::restoreTiles (const juce::String& order)
     // The framework's own reading turns some non-positive IDs into spacers and
     // asserts on others; an order string comes from a state or preset file,
     // so only the units' own IDs are passed on and everything else is skipped.
-    juce::StringArray tokens;
-    tokens.addTokens (order.substring (3), false);
-
+    // The string may be any length: it is walked in place, and the walk
+    // ends at the sixth tile, so the bar never holds more than the units.
     juce::String known ("TB:");
+    int tiles = 0;
+    auto p = order.getCharPointer() + 3;
+    const auto isSeparator = [] (juce::juce_wchar c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
 
-    for (const auto& token : tokens)
+    while (tiles < ProcessOrder::numEntries)
     {
-        const int id = token.getIntValue();
+        while (isSeparator (*p))
+            ++p;
+
+        if (p.isEmpty())
+            break;
+
+        const int id = ProcessOrder::leadingInteger (p);
+
+        while (! p.isEmpty() && ! isSeparator (*p))
+            ++p;
 
         if (DemoToolbarItemFactory::labelFor (id).isNotEmpty())
+        {
             known << id << ' ';
+            ++tiles;
+        }
     }
 
     toolbar.restoreFromString (factory, known.trimEnd());

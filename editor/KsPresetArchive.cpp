@@ -1,7 +1,10 @@
 #include "editor/KsPresetArchive.h"
+#include "core/StateChunk.h"
 
 namespace KsPresetArchive
 {
+static_assert (maxPresetBytes == StateChunk::maxTextBytes, "one size bound for every state text");
+
 namespace
 {
     const juce::String archiveExtension (".zip");
@@ -35,13 +38,10 @@ namespace
         return (juce::int64) out.getSize() <= limit;
     }
 
+    // An archive entry passes the same guarded reading as a host chunk.
     std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t size)
     {
-        if (size == 0)
-            return {};
-
-        const auto text = juce::String::createStringFromData (data, (int) size);
-        return juce::XmlDocument::parse (text);
+        return StateChunk::parseBytes (data, size);
     }
 }
 
@@ -170,10 +170,7 @@ std::unique_ptr<juce::XmlElement> readArchive (const juce::File& archive)
 
 std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text)
 {
-    if ((juce::int64) text.getNumBytesAsUTF8() > maxPresetBytes || text.isEmpty())
-        return {};
-
-    return juce::XmlDocument::parse (text);
+    return StateChunk::parseText (text);
 }
 
 juce::File fileFromPath (const juce::String& path)

@@ -43,7 +43,8 @@ namespace KsPresetArchive
     // no well-formed XML. Nothing is extracted to disk.
     std::unique_ptr<juce::XmlElement> readArchive (const juce::File& archive);
 
-    // Text (from the clipboard) parsed as XML, with the same size bound.
+    // Text (from the clipboard) read as a state through the same guarded
+    // reading as an archive entry and a host chunk (StateChunk::parseText).
     std::unique_ptr<juce::XmlElement> parseStateText (const juce::String& text);
 
     // The state on one line without a declaration, as the clipboard carries it.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 
 using namespace zentavo::host;
@@ -214,6 +215,55 @@ TEST_P (StateThroughModule, GarbageStateNeverCrashesTheModule)
     juce::Thread::sleep (100);
     settle (*plugin, 16, blockSize);
     EXPECT_EQ (plainValues (*plugin), before);
+}
+
+TEST_P (StateThroughModule, HostileStateTextsAreRefusedWhole)
+{
+    auto plugin = load (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    setSomeParameters (*plugin);
+    const auto before = plainValues (*plugin);
+    const auto saved = hostState (*plugin);
+    const auto savedChunk = pluginChunk (GetParam(), saved);
+
+    const auto repeated = [] (const std::string& piece, size_t times)
+    {
+        std::string s;
+        for (size_t i = 0; i < times; ++i)
+            s += piece;
+        return s;
+    };
+
+    const std::string root = "<DIZERIDAZAZ amp_pan=\"0.9\"";
+    std::string manyAttributes = root + "><mpe1";
+    for (int i = 0; i < 50000; ++i)
+        manyAttributes += " a" + std::to_string (i) + "=\"0\"";
+    manyAttributes += "/></DIZERIDAZAZ>";
+
+    const std::string texts[] = {
+        root + "><wsshape>" + repeated ("<a>", 1000000),
+        "<!DOCTYPE d [<!ENTITY e \"&e;\">]>" + root + " junk=\"&e;\"/>",
+        root + "><mpe1 v=\"" + repeated ("&amp;", 800000) + "\"/></DIZERIDAZAZ>",
+        manyAttributes,
+    };
+
+    for (const auto& text : texts)
+    {
+        juce::MemoryOutputStream chunk;
+        chunk.writeInt (0x21324356);
+        chunk.writeInt ((int) text.size());
+        chunk.write (text.data(), text.size());
+        chunk.writeByte (0);
+
+        const auto host = hostStateWithPluginChunk (GetParam(), saved, chunk.getMemoryBlock());
+        plugin->setStateInformation (host.getData(), (int) host.getSize());
+    }
+
+    settle (*plugin, 16, blockSize);
+    juce::Thread::sleep (100);
+    settle (*plugin, 16, blockSize);
+    EXPECT_EQ (plainValues (*plugin), before);
+    EXPECT_EQ (pluginChunk (GetParam(), hostState (*plugin)), savedChunk);
 }
 
 INSTANTIATE_TEST_SUITE_P (BothFormats, StateThroughModule, ::testing::Values (Format::vst3, Format::vst2),

@@ -561,18 +561,28 @@ TEST_F (ProcessorState, PresetXmlCarriesTheStateTag)
     EXPECT_EQ (xml.getNumAttributes(), 7 + numRows + 4);
 }
 
-TEST_F (ProcessorState, AHugeOrderStringAppliesWithTheRightOrder)
+TEST_F (ProcessorState, AHugeOrderStringAppliesWithTheRightOrderAndIsKeptCut)
 {
     auto p = makeProcessor();
     auto xml = changedStateXml();
-    const auto order = "TB:3 1 2 6 5 4" + juce::String::repeatedString (" 1", 5 * 1024 * 1024);
+    const auto order = "TB:3 1 2 6 5 4" + juce::String::repeatedString (" 1", 1024 * 1024);
     xml->setAttribute ("procorder", order);
 
     setState (*p, chunkOf (*xml));
     runApplyJobs (*p);
 
+    // Only the six numbers the order needs are kept, so the editor never
+    // lays out more and the saved state stays small.
     EXPECT_EQ (p->processOrder.pending, (std::array<int, 6> { 2, 0, 1, 5, 4, 3 }));
-    EXPECT_EQ (p->uiStateTree.getProperty ("procorder").toString(), order);
+    EXPECT_EQ (p->uiStateTree.getProperty ("procorder").toString(), "TB:3 1 2 6 5 4");
     EXPECT_EQ (p->presetNameValue.toString(), "Other");
-    EXPECT_EQ (xmlOf (*p)->getStringAttribute ("procorder"), order);
+    EXPECT_EQ (xmlOf (*p)->getStringAttribute ("procorder"), "TB:3 1 2 6 5 4");
+
+    // A state text larger than every source's bound is refused whole.
+    const auto before = chunkOf (*p);
+    xml->setAttribute ("procorder", "TB:1 2 3 4 5 6" + juce::String::repeatedString (" 1", 5 * 1024 * 1024));
+    setState (*p, chunkOf (*xml));
+    EXPECT_FALSE (p->statePending.load());
+    runApplyJobs (*p);
+    EXPECT_EQ (chunkOf (*p), before);
 }

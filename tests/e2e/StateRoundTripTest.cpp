@@ -222,6 +222,12 @@ TEST_P (StateThroughModule, HostileStateTextsAreRefusedWhole)
     auto plugin = load (GetParam());
     ASSERT_NE (plugin, nullptr);
     setSomeParameters (*plugin);
+
+    // Past the modified mark that the changes arm, so only a load could
+    // change the state from here on.
+    juce::Thread::sleep (700);
+    settle (*plugin, 4, blockSize);
+
     const auto before = plainValues (*plugin);
     const auto saved = hostState (*plugin);
     const auto savedChunk = pluginChunk (GetParam(), saved);

@@ -24,7 +24,7 @@ namespace
 #if JUCE_DEBUG || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     // Unoptimised and instrumented code is many times slower, and the
     // sanitizer's quarantine keeps freed memory resident: time is only
-    // bounded loosely there and memory not at all.
+    // bounded loosely there, in one take, and memory not at all.
     constexpr double timeBoundMs = 200.0 * 25.0;
     constexpr bool measureMemory = false;
 #else
@@ -307,7 +307,7 @@ TEST_F (StateIntake, HostileTextsAreRefusedOrLoadCleanlyThroughEveryWayIn)
             PeakMemory memory;
             double elapsedMs = 0.0;
 
-            for (int attempt = 0; attempt < 3; ++attempt)
+            for (int attempt = 0; attempt < (measureMemory ? 3 : 1); ++attempt)
             {
                 const auto start = std::chrono::steady_clock::now();
                 take (path);

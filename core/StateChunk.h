@@ -62,9 +62,9 @@ struct StateChunk
         numeric references of valid code points, an optional UTF XML
         declaration), with ASCII names, at most maxNestingDepth levels and
         the counts above, and unless every child the processor keeps stays
-        within the kept-child bounds when written back. The text is read in one pass
-        without the framework's parser; character text is skipped, as a
-        state holds none. */
+        within the kept-child bounds when written back. The text is read in
+        one pass without the framework's parser; character text is skipped,
+        as a state holds none. */
     static std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 
     /** Whether parseText accepts the text. */
@@ -81,11 +81,6 @@ struct StateChunk
         such attributes are kept as plain text. */
     static juce::ValueTree treeFromXml (const juce::XmlElement& xml);
 
-private:
-    /** parseText after its size and UTF-8 checks, on NUL-terminated text. */
-    static std::unique_ptr<juce::XmlElement> readCheckedText (const char* text);
-
-public:
     /** Decodes JUCE's memory-block base-64 text ("<count>.<chars>") only when
         the count is a plain decimal number that the characters exactly
         encode; false (and `dest` untouched) otherwise. */
@@ -98,4 +93,8 @@ public:
         framework's reader, which gathers the exponent in an int that a long
         digit run would overflow. */
     static double readNumber (const juce::String& text);
+
+private:
+    /** parseText after its size and UTF-8 checks, on NUL-terminated text. */
+    static std::unique_ptr<juce::XmlElement> readCheckedText (const char* text);
 };

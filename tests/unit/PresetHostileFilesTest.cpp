@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <thread>
 
 #include <fcntl.h>
@@ -27,7 +28,7 @@ namespace
     using namespace PresetTest;
     using Editor = ZentavoAudioProcessorEditor;
 
-    enum class Action { pickFromMenu, pickFromStaleMenu, nextArrow, drop, saveAs };
+    enum class Action { pickFromMenu, pickFromStaleMenu, nextArrow, drop, readOnly, saveAs };
     enum class Outcome { nothing, loaded, saved };
 
     // Every entry below root without following links: its type, and for a
@@ -57,6 +58,17 @@ namespace
         }
 
         return entries;
+    }
+
+    // The names in the file system's root, where a name read as "~user" or
+    // a path without its folder would land.
+    std::set<std::string> topLevelNames()
+    {
+        std::set<std::string> names;
+        std::error_code error;
+        for (fs::directory_iterator it ("/", error), end; it != end; it.increment (error))
+            names.insert (it->path().string());
+        return names;
     }
 
     // Opens a pipe for writing once the test has waited a second, so that a
@@ -239,12 +251,15 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
         { "1 GiB sparse archive, menu",  sparse, Action::pickFromMenu, Outcome::nothing },
         { "1 GiB sparse archive, arrow", sparse, Action::nextArrow,    Outcome::nothing },
         { "1 GiB sparse archive, drop",  sparse, Action::drop,         Outcome::nothing },
+        { "1 GiB sparse archive, reader", sparse, Action::readOnly,  Outcome::nothing },
         { "pipe, menu",                  makePipe, Action::pickFromMenu, Outcome::nothing },
         { "pipe, arrow",                 makePipe, Action::nextArrow,    Outcome::nothing },
         { "pipe, drop",                  makePipe, Action::drop,         Outcome::nothing },
+        { "pipe, reader",                makePipe, Action::readOnly,     Outcome::nothing },
         { "pipe put in place of a listed preset", makePipe, Action::pickFromStaleMenu, Outcome::nothing },
         { "link to a device, menu",      deviceLink, Action::pickFromMenu, Outcome::nothing },
         { "link to a device, drop",      deviceLink, Action::drop,         Outcome::nothing },
+        { "link to a device, reader",    deviceLink, Action::readOnly,     Outcome::nothing },
         { "flipped byte in the data, menu", flipped, Action::pickFromMenu, Outcome::nothing },
         { "flipped byte in the data, drop", flipped, Action::drop,         Outcome::nothing },
         { "first entry a folder, menu",  folderFirst, Action::pickFromMenu, Outcome::loaded },
@@ -286,7 +301,6 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
 
     const auto* oldHome = std::getenv ("HOME");
     const std::string savedHome = oldHome != nullptr ? oldHome : "";
-    const bool rootZipExisted = juce::File ("/root.zip").exists();
 
     for (const auto& row : rows)
     {
@@ -319,6 +333,7 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
                 watchdog = std::make_unique<PipeWatchdog> (entry.path().string());
 
         const auto before = snapshot (s.outer);
+        const auto rootBefore = topLevelNames();
         const auto start = std::chrono::steady_clock::now();
 
         switch (row.action)
@@ -352,7 +367,21 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
                 break;
 
             case Action::drop:
-                s.editor->filesDropped (juce::StringArray (target.getFullPathName()), 0, 0);
+            {
+                const juce::StringArray dropped (target.getFullPathName());
+
+                if (! fs::is_regular_file (target.getFullPathName().toStdString()))
+                {
+                    EXPECT_EQ (Editor::presetFileFromDrop (dropped), juce::File());
+                }
+
+                s.editor->filesDropped (dropped, 0, 0);
+                break;
+            }
+
+            case Action::readOnly:
+                if (auto xml = KsPresetArchive::readArchive (target))
+                    s.processor.queuePendingState (std::move (xml));
                 break;
 
             case Action::saveAs:
@@ -364,10 +393,10 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
         const auto elapsed = std::chrono::steady_clock::now() - start;
         watchdog.reset();
         auto after = snapshot (s.outer);
+        EXPECT_EQ (topLevelNames(), rootBefore);
         setenv ("HOME", savedHome.c_str(), 1);
 
         EXPECT_LT (elapsed, std::chrono::milliseconds (200));
-        EXPECT_TRUE (rootZipExisted || ! juce::File ("/root.zip").exists());
 
         if (row.outcome == Outcome::saved)
         {

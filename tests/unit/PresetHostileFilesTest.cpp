@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,13 @@ namespace
         for (fs::directory_iterator it ("/", error), end; it != end; it.increment (error))
             names.insert (it->path().string());
         return names;
+    }
+
+    long peakMemoryKiB()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
     }
 
     // Opens a pipe for writing once the test has waited a second, so that a
@@ -334,6 +342,7 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
 
         const auto before = snapshot (s.outer);
         const auto rootBefore = topLevelNames();
+        const auto peakBefore = peakMemoryKiB();
         const auto start = std::chrono::steady_clock::now();
 
         switch (row.action)
@@ -357,7 +366,7 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
             }
 
             case Action::pickFromStaleMenu:
-                ASSERT_EQ (s.editor->presetPaths.size(), 1);
+                EXPECT_EQ (s.editor->presetPaths.size(), 1);
                 EXPECT_EQ (s.editor->getPresetFileForIndex (1), juce::File()) << s.editor->presetPaths[0];
                 s.editor->handleMainMenuCommand (1);
                 break;
@@ -397,12 +406,13 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
         setenv ("HOME", savedHome.c_str(), 1);
 
         EXPECT_LT (elapsed, std::chrono::milliseconds (200));
+        EXPECT_LT (peakMemoryKiB() - peakBefore, 64 * 1024);   // nothing near the 1 GiB was read
 
         if (row.outcome == Outcome::saved)
         {
             const auto archive = s.file (row.savedName);
             const auto key = archive.getFullPathName().toStdString();
-            ASSERT_EQ (after.count (key), 1u);
+            EXPECT_EQ (after.count (key), 1u);
             EXPECT_EQ (after[key].rfind (std::to_string ((int) fs::file_type::regular) + ":", 0), 0u) << after[key];
             after.erase (key);
             EXPECT_NE (KsPresetArchive::readArchive (archive), nullptr);
@@ -426,7 +436,7 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
         if (row.action == Action::saveAs && row.outcome == Outcome::nothing)
         {
             // Refused with the save's own message, offering to choose again.
-            ASSERT_EQ (s.dialogs->questions.size(), 1) << s.dialogs->messages.joinIntoString ("\n");
+            EXPECT_EQ (s.dialogs->questions.size(), 1) << s.dialogs->messages.joinIntoString ("\n");
             EXPECT_TRUE (s.dialogs->questions[0].startsWith ("The preset could not be saved.\n"));
             EXPECT_TRUE (s.dialogs->questions[0].endsWith ("|Save as new|cancel"));
             EXPECT_EQ (s.chooser->saveRequests.size(), 1);

@@ -127,17 +127,24 @@ namespace
         juce::uint32 crc;
     };
 
+    struct CentralDirectory
+    {
+        std::vector<CentralEntry> entries;
+        bool namesAreText = true;
+    };
+
     // The names and CRCs of the archive's central directory, walked the way
     // juce::ZipFile walks it, so that entry i here is entry i there. The
     // framework keeps no CRC, so the check has to find it itself.
-    std::vector<CentralEntry> centralEntries (const juce::MemoryBlock& archive)
+    CentralDirectory readCentralDirectory (const juce::MemoryBlock& archive)
     {
-        std::vector<CentralEntry> found;
+        CentralDirectory directory;
+        auto& found = directory.entries;
         const auto* data = static_cast<const juce::uint8*> (archive.getData());
         const auto size = archive.getSize();
 
         if (size < 22)
-            return found;
+            return directory;
 
         const auto lowest = size > 22 + 1048576 ? size - 22 - 1048576 : (size_t) 0;
         size_t end = size - 22;
@@ -145,7 +152,7 @@ namespace
         while (readLE32 (data + end) != 0x06054b50)
         {
             if (end == lowest)
-                return found;
+                return directory;
             --end;
         }
 
@@ -163,18 +170,25 @@ namespace
             if (pos + 46 + nameLength > size)
                 break;
 
-            found.push_back ({ juce::String::fromUTF8 (reinterpret_cast<const char*> (header + 46), (int) nameLength),
-                               readLE32 (header + 16) });
+            const auto* name = reinterpret_cast<const char*> (header + 46);
+
+            if (nameLength > 0 && ! juce::CharPointer_UTF8::isValidString (name, (int) nameLength))
+            {
+                directory.namesAreText = false;
+                break;
+            }
+
+            found.push_back ({ juce::String::fromUTF8 (name, (int) nameLength), readLE32 (header + 16) });
             pos += 46 + nameLength + readLE16 (header + 30) + readLE16 (header + 32);
         }
 
-        return found;
+        return directory;
     }
 
-    bool crcMatches (const juce::MemoryBlock& archive, const juce::ZipFile& zip, int index,
+    bool crcMatches (const CentralDirectory& directory, const juce::ZipFile& zip, int index,
                      const juce::MemoryBlock& content)
     {
-        const auto entries = centralEntries (archive);
+        const auto& entries = directory.entries;
 
         if ((int) entries.size() != zip.getNumEntries() || entries[(size_t) index].filename != zip.getEntry (index)->filename)
             return false;
@@ -506,6 +520,13 @@ std::unique_ptr<juce::XmlElement> readArchive (const juce::File& archive)
         return {};
    #endif
 
+    // The framework stops on a name that is not UTF-8 (in a debug build);
+    // such an archive is damaged anyway.
+    const auto directory = readCentralDirectory (archiveBytes);
+
+    if (! directory.namesAreText)
+        return {};
+
     juce::MemoryInputStream archiveStream (archiveBytes, false);
     juce::ZipFile zip (&archiveStream, false);
     const auto index = firstFileEntry (zip);
@@ -525,7 +546,7 @@ std::unique_ptr<juce::XmlElement> readArchive (const juce::File& archive)
 
     // A damaged archive can still inflate to well-formed XML with other
     // values in it: only the bytes that were stored are loaded.
-    if (! crcMatches (archiveBytes, zip, index, bytes))
+    if (! crcMatches (directory, zip, index, bytes))
         return {};
 
     return parseBytes (bytes.getData(), bytes.getSize());

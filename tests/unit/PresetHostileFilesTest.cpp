@@ -154,7 +154,7 @@ namespace
             juce::ZipFile::Builder builder;
 
             for (const auto& name : folderEntries)
-                builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock(), true), 0, name,
+                builder.addEntry (new juce::MemoryInputStream (nullptr, 0, false), 0, name,
                                   juce::Time::getCurrentTime());
 
             builder.addEntry (new juce::MemoryInputStream (text.toRawUTF8(), text.getNumBytesAsUTF8(), true), level,

@@ -83,7 +83,7 @@ juce::File KsMainMenuHandler::getPresetFileForIndex (int itemId) const
         return {};
 
     const auto file = KsPresetArchive::fileFromPath (presetPaths[itemId - 1]);
-    return file.existsAsFile() ? file : juce::File();
+    return KsPresetArchive::isRegularFile (file) ? file : juce::File();
 }
 
 float KsMainMenuHandler::scaleForResizeCommand (int commandId) noexcept
@@ -285,6 +285,21 @@ void KsMainMenuHandler::savePreset (bool saveAs)
 
 void KsMainMenuHandler::saveToChosenFile (const juce::File& chosen)
 {
+    // The typed name is only ever a name in the chosen folder; one that
+    // cannot be saved there asks for another instead.
+    if (const auto problem = KsPresetArchive::checkChosenFile (chosen); problem.isNotEmpty())
+    {
+        juce::Component::SafePointer<juce::Component> owner (&menuOwner);
+
+        services.dialogs->ask (menuOwner, "The preset could not be saved.\n" + problem, "Save as new", "cancel",
+                               [this, owner] (int result)
+        {
+            if (owner != nullptr && result == 1)
+                savePreset (true);
+        });
+        return;
+    }
+
     const auto target = KsPresetArchive::targetForChosenFile (chosen);
 
     // The chooser warned about the file that was picked; typing a name

@@ -87,7 +87,7 @@ public:
     juce::PopupMenu buildMainMenu (bool cornerResizerOn) const;
 
     // The archive of a preset item: empty unless 1 <= itemId <= the number of
-    // listed presets and the path names an existing file.
+    // listed presets and the path names a regular file (never a pipe or device).
     juce::File getPresetFileForIndex (int itemId) const;
 
     // The window scale of a "Resize" item, in single precision as stored.

@@ -1,5 +1,7 @@
 #include "editor/KsPresetTree.h"
 
+#include "editor/KsPresetArchive.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -105,7 +107,10 @@ namespace
                 if (! spendEntry())
                     break;
 
-                if (KsPresetTree::isPresetFileName (entry.getFile().getFileName()))
+                // A pipe or device under a preset's name would hang the host
+                // the moment it is loaded: only regular files are presets.
+                if (KsPresetTree::isPresetFileName (entry.getFile().getFileName())
+                    && KsPresetArchive::isRegularFile (entry.getFile()))
                     files.add (entry.getFile());
             }
 

@@ -168,7 +168,7 @@ juce::File ZentavoAudioProcessorEditor::presetFileFromDrop (const juce::StringAr
     const juce::File file (files[0]);
 
     // Exactly ".zip": the case-insensitive check would also take ".ZIP".
-    if (! file.existsAsFile() || file.getFileExtension() != ".zip")
+    if (! KsPresetArchive::isRegularFile (file) || file.getFileExtension() != ".zip")
         return {};
 
     return file;

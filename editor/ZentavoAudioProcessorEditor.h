@@ -61,7 +61,7 @@ public:
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
     // The preset archive a drop of these paths loads: the first path, when it
-    // names an existing file whose extension is exactly ".zip"; otherwise none.
+    // names a regular file whose extension is exactly ".zip"; otherwise none.
     static juce::File presetFileFromDrop (const juce::StringArray& files);
 
     void valueChanged (juce::Value&) override {}

@@ -76,6 +76,54 @@ TEST (PresetArchive, ChosenNamesGiveOneArchiveAndEntry)
     EXPECT_EQ (over.presetName, "Pad");
 }
 
+TEST (PresetArchive, TypedNamesStayNamesInTheChosenFolder)
+{
+    const juce::String folder ("/tmp/F");
+    struct Case { juce::String chosen; const char* archive; bool refused; };
+    const Case cases[] = {
+        { folder + "/~.zip", "/tmp/F/~.zip", false },
+        { folder + "/~root.zip", "/tmp/F/~root.zip", false },
+        { folder + "/~root", "/tmp/F/~root.zip", false },
+        { folder + "/~/x", "/tmp/F/~/x.zip", false },          // a folder really named "~"
+        { folder + "/a..b", "/tmp/F/a..b.zip", false },
+        { folder + "/" + juce::String::repeatedString ("n", 251), "", false },
+        { folder + "/" + juce::String::repeatedString ("n", 252), "", true },
+        { folder + "/.zip", "", true },
+        { folder + "/.kspreset", "", true },
+        { folder + "/.KSPRESET.zip", "", true },
+        { folder + "/.hidden", "", true },
+        { folder + "/..", "", true },
+        { "~.zip", "", true },                                   // a "~" the chooser could not expand
+        { "~root.zip", "", true },
+        { "relative/x.zip", "", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto chosen = juce::File::createFileWithoutCheckingPath (c.chosen);
+        const auto problem = KsPresetArchive::checkChosenFile (chosen);
+        const auto target = KsPresetArchive::targetForChosenFile (chosen);
+        EXPECT_EQ (problem.isNotEmpty(), c.refused) << c.chosen << ": " << problem;
+
+        if (c.refused)
+        {
+            EXPECT_EQ (target.archive, juce::File()) << c.chosen;
+        }
+        else if (*c.archive != 0)
+        {
+            EXPECT_EQ (target.archive.getFullPathName(), juce::String (c.archive)) << c.chosen;
+        }
+    }
+
+    // Paths still stepping through "." or "..", as no chooser should answer.
+    for (const auto* raw : { "/tmp/F/a/../b", "/tmp/F/../b", "/tmp/F/./b" })
+    {
+        EXPECT_TRUE (KsPresetArchive::checkChosenFile (juce::File::createFileWithoutCheckingPath (raw)).isNotEmpty()) << raw;
+    }
+
+    EXPECT_EQ (KsPresetArchive::checkChosenFile (juce::File ("/tmp/F/.zip")), "Please type a name for the preset.");
+}
+
 TEST (PresetArchive, SaveWritesOneDeflatedEntryAndNothingElse)
 {
     TempFolder tmp;
@@ -177,6 +225,49 @@ TEST (PresetArchive, AFolderInTheArchivesPlaceIsAFailure)
     EXPECT_TRUE (KsPresetArchive::writeArchive (target, stateWithValue (0.3)).failed());
     EXPECT_TRUE (tmp.folder.getChildFile ("Pad.zip").isDirectory());
     EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (PresetArchive, LongNamesSaveWithAShortTemporary)
+{
+    TempFolder tmp;
+    const auto name = juce::String::repeatedString ("n", 251);
+    const auto target = KsPresetArchive::targetForChosenFile (tmp.folder.getChildFile (name));
+    ASSERT_TRUE (KsPresetArchive::writeArchive (target, stateWithValue (0.4)).wasOk());
+    EXPECT_TRUE (tmp.folder.getChildFile (name + ".zip").existsAsFile());
+    EXPECT_EQ (tmp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (PresetArchive, EveryFlippedByteLoadsNothingOrTheSavedState)
+{
+    TempFolder tmp;
+    const auto target = KsPresetArchive::targetForChosenFile (tmp.folder.getChildFile ("Pad"));
+    const auto state = stateWithValue (0.123456);
+    ASSERT_TRUE (KsPresetArchive::writeArchive (target, state).wasOk());
+    const auto good = readBytes (target.archive);
+    const auto damaged = tmp.folder.getChildFile ("damaged.zip");
+    int refused = 0;
+
+    for (size_t i = 0; i < good.getSize(); ++i)
+    {
+        for (const juce::uint8 flip : { (juce::uint8) 0x01, (juce::uint8) 0x80 })
+        {
+            auto bytes = good;
+            static_cast<juce::uint8*> (bytes.getData())[i] ^= flip;
+            ASSERT_TRUE (damaged.replaceWithData (bytes.getData(), bytes.getSize()));
+
+            if (auto xml = KsPresetArchive::readArchive (damaged))
+            {
+                EXPECT_TRUE (xml->isEquivalentTo (&state, false)) << "byte " << i << " ^ " << (int) flip;
+            }
+            else
+            {
+                ++refused;
+            }
+        }
+    }
+
+    // The stored data and its CRC are among the bytes flipped.
+    EXPECT_GT (refused, 0);
 }
 
 TEST (PresetArchive, BadArchivesReadAsNothing)

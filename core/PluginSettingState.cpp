@@ -292,6 +292,23 @@ void PluginSettingState::markPresetModified()
     presetInfoChanged();
 }
 
+bool PluginSettingState::presetNameMatchesPath (const juce::String& presetName, const juce::String& presetPath)
+{
+    if (presetPath.isEmpty() || ! juce::File::isAbsolutePath (presetPath))
+        return true;
+
+    const auto fileName = juce::File (presetPath).getFileNameWithoutExtension();
+
+    // "A*" is preset A with changes made since it was loaded or saved.
+    return presetName == fileName || (presetName.endsWithChar ('*') && presetName.dropLastCharacters (1) == fileName);
+}
+
+void PluginSettingState::hostStateApplied (const juce::String& appliedName)
+{
+    if (! presetNameMatchesPath (appliedName, lastPresetPath))
+        saveNeedsNewName = true;
+}
+
 void PluginSettingState::setLastPresetPath (const juce::String& path)
 {
     lastPresetPath = path;

@@ -305,6 +305,23 @@ juce::String PluginSettingState::boundedPresetName (const juce::String& name)
     return cut;
 }
 
+bool PluginSettingState::presetNameMatchesPath (const juce::String& presetName, const juce::String& presetPath)
+{
+    if (presetPath.isEmpty() || ! juce::File::isAbsolutePath (presetPath))
+        return true;
+
+    const auto fileName = juce::File (presetPath).getFileNameWithoutExtension();
+
+    // "A*" is preset A with changes made since it was loaded or saved.
+    return presetName == fileName || (presetName.endsWithChar ('*') && presetName.dropLastCharacters (1) == fileName);
+}
+
+void PluginSettingState::hostStateApplied (const juce::String& appliedName)
+{
+    if (! presetNameMatchesPath (appliedName, lastPresetPath))
+        saveNeedsNewName = true;
+}
+
 void PluginSettingState::setLastPresetPath (const juce::String& path)
 {
     lastPresetPath = path;

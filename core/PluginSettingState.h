@@ -80,6 +80,16 @@ public:
     void setLastPresetPath (const juce::String& path);
     void setPresetName (const juce::String& name);
 
+    /** Whether a preset shown under `presetName` is the archive at
+        `presetPath`: its file name without extension, with or without the
+        modified marker. True when there is no archive path to protect. */
+    static bool presetNameMatchesPath (const juce::String& presetName, const juce::String& presetPath);
+
+    /** A state from the host was applied under `appliedName`: when that is
+        not the current preset's archive (a project's undo, the host's own
+        preset recall), the next Save asks for a name. */
+    void hostStateApplied (const juce::String& appliedName);
+
     WindowSize getWindowSize() const noexcept;
     void setWindowSize (int width, int height) noexcept;
 
@@ -97,8 +107,9 @@ public:
 
     bool openGlOn = false;
     juce::String lastPresetPath;
-    // Set after a drop or paste brought in a sound from elsewhere: the next
-    // Save asks for a name rather than overwrite lastPresetPath's archive.
+    // Set after a drop, a paste or a host state brought in a sound from
+    // elsewhere: the next Save asks for a name rather than overwrite
+    // lastPresetPath's archive.
     bool saveNeedsNewName = false;
     juce::String presetFilePath;
     juce::Value presetNameValue;

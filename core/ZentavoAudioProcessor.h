@@ -252,6 +252,7 @@ private:
     bool applyRunning = false;
 
     void runDeferredApply();
+    void queueState (std::unique_ptr<juce::XmlElement> xml, bool fromHost);
 
     // The queued state crosses from the host's thread to the message thread
     // under this lock; the XML itself is immutable once queued and shared,
@@ -259,6 +260,7 @@ private:
     // it while it gathers the state, so no apply begins meanwhile.
     juce::CriticalSection pendingLock;
     std::shared_ptr<const juce::XmlElement> pendingState;
+    bool pendingFromHost = false;   // pendingState came through setStateInformation
     std::shared_ptr<const juce::XmlElement> stateBeingApplied;
     std::shared_ptr<const juce::XmlElement> lastAppliedState;
 

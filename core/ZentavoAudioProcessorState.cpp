@@ -3,6 +3,7 @@
 #include "core/StateChunk.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -327,11 +328,16 @@ void ZentavoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZentavoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    queuePendingState (StateChunk::read (data, sizeInBytes));
+    queueState (StateChunk::read (data, sizeInBytes), true);
     startTimer (jobCloseRestoreWindow, 200);
 }
 
 void ZentavoAudioProcessor::queuePendingState (std::unique_ptr<juce::XmlElement> xml)
+{
+    queueState (std::move (xml), false);
+}
+
+void ZentavoAudioProcessor::queueState (std::unique_ptr<juce::XmlElement> xml, bool fromHost)
 {
     if (xml == nullptr)
         return;
@@ -341,6 +347,7 @@ void ZentavoAudioProcessor::queuePendingState (std::unique_ptr<juce::XmlElement>
     {
         const juce::ScopedLock sl (pendingLock);
         std::swap (pendingState, incoming);
+        pendingFromHost = fromHost;
     }
 
     // `incoming` now holds the dropped state, freed outside the lock.
@@ -352,6 +359,7 @@ void ZentavoAudioProcessor::queuePendingState (std::unique_ptr<juce::XmlElement>
 void ZentavoAudioProcessor::runDeferredApply()
 {
     std::shared_ptr<const juce::XmlElement> xml;
+    bool fromHost = false;
 
     {
         const juce::ScopedLock sl (pendingLock);
@@ -361,10 +369,16 @@ void ZentavoAudioProcessor::runDeferredApply()
             return;
 
         xml = std::move (pendingState);
+        fromHost = std::exchange (pendingFromHost, false);
         stateBeingApplied = xml;
     }
 
     applyStateFromXml (xml.get());
+
+    // The current preset path survives a host's state; Save must not write
+    // that state over an archive the user no longer looks at.
+    if (fromHost && xml->getTagName().equalsIgnoreCase (stateTag))
+        hostStateApplied (presetNameValue.toString());
 
     // A state that switches the limiter tells the host its new latency now,
     // before the fade-in lets sound through.

@@ -273,6 +273,13 @@ void KsMainMenuHandler::savePreset (bool saveAs)
     if (start == juce::File())
         start = getPresetFolder();
 
+    // A chooser given a folder that does not exist opens in its parent with
+    // the folder's name as the file name, so the first preset would land
+    // beside the preset folder and never show in the preset menu. Only a
+    // save makes the folder; loading the plug-in leaves the disk alone.
+    if (start != juce::File() && ! start.exists())
+        start.createDirectory();
+
     juce::Component::SafePointer<juce::Component> owner (&menuOwner);
 
     services.chooser->chooseFileToSave ("save preset as...", start, "*.kspreset; *.zip",

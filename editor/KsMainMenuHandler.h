@@ -58,7 +58,8 @@ public:
     // Preset files.
 
     // Saves over the current preset, or asks for a file first (saveAs, no
-    // current preset, or a dropped or pasted sound since the last load or save).
+    // current preset, or a dropped or pasted sound or a host's state under
+    // another name since the last load or save).
     void savePreset (bool saveAs);
 
     // Loads an archive from outside the preset menu (a drop): the current

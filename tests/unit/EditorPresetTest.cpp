@@ -192,3 +192,95 @@ TEST_F (EditorPresets, PasteArmsTheGuardTimerWithoutTheBusyFlag)
     EXPECT_EQ (processor.presetNameValue.toString(), "init*");
     EXPECT_EQ (processor.processOrder.text, "TB:1 2 3 4 5 6");
 }
+
+TEST_F (EditorPresets, AHostStateUnderAnotherNameMakesSaveAskForAName)
+{
+    KsOverWritePresetWndw window (&menuBar(), "Overwrite existing file?", juce::Colour (0xff5c8a70),
+                                  juce::Colour (0xffdbdbce));
+    window.setSize (218, 104);
+
+    processor.setParameterByIndex (ampVolRow, 0.2f);
+    chooser->nextFile = folder.getChildFile ("A");
+    editor->savePreset (true);
+    const auto archiveA = folder.getChildFile ("A.zip");
+
+    // What a host hands back: a project's undo step or its own preset recall.
+    const auto hostState = [this] (const juce::String& presetName, float volume)
+    {
+        const auto keptName = processor.presetNameValue.toString();
+        processor.setPresetName (presetName);
+        processor.setParameterByIndex (ampVolRow, volume);
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        processor.setPresetName (keptName);
+        processor.setParameterByIndex (ampVolRow, 0.2f);
+        return chunk;
+    };
+
+    const auto loadAFromTheMenu = [this, &archiveA]
+    {
+        editor->presetPaths.clear();
+        juce::PopupMenu menu;
+        editor->buildPresetMenu (menu, folder.getFullPathName(), processor.lastPresetPath);
+        editor->handleMainMenuCommand (editor->presetPaths.indexOf (archiveA.getFullPathName()) + 1);
+        applyQueued();
+        ASSERT_EQ (processor.lastPresetPath, archiveA.getFullPathName());
+    };
+
+    struct Case { const char* hostName; bool asks; float volume; };
+    const Case cases[] = {
+        { "B", true, 0.8f },     // another preset: Overwrite would put B's sound into A.zip
+        { "a", true, 0.7f },
+        { "A", false, 0.6f },    // the same preset, as saved or with changes since
+        { "A*", false, 0.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        loadAFromTheMenu();
+        const auto chunk = hostState (c.hostName, c.volume);
+        juce::MemoryBlock before;
+        ASSERT_TRUE (archiveA.loadFileAsData (before));
+
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        applyQueued();
+        EXPECT_EQ (processor.presetNameValue.toString(), c.hostName);
+
+        const auto asked = chooser->saveRequests.size();
+        chooser->nextFile = juce::File();   // the user cancels
+        window.choose (&window.getOverwriteButton());
+        EXPECT_EQ (chooser->saveRequests.size(), asked + (c.asks ? 1 : 0)) << c.hostName;
+
+        juce::MemoryBlock after;
+        ASSERT_TRUE (archiveA.loadFileAsData (after));
+        EXPECT_EQ (after == before, c.asks) << c.hostName;
+        EXPECT_EQ (processor.lastPresetPath, archiveA.getFullPathName());
+        EXPECT_EQ (processor.presetNameValue.toString(), c.asks ? c.hostName : "A") << c.hostName;
+    }
+
+    // A load from the menu ends the question again.
+    loadAFromTheMenu();
+    const auto asked = chooser->saveRequests.size();
+    window.choose (&window.getOverwriteButton());
+    EXPECT_EQ (chooser->saveRequests.size(), asked);
+}
+
+TEST (PresetNameAndPath, ANameBelongsToTheArchiveOfTheSameFileName)
+{
+    struct Case { const char* name; const char* path; bool matches; };
+    const Case cases[] = {
+        { "A", "/p/A.zip", true },
+        { "A*", "/p/A.zip", true },
+        { "A**", "/p/A.zip", false },
+        { "B", "/p/A.zip", false },
+        { "a", "/p/A.zip", false },
+        { "", "/p/A.zip", false },
+        { "a.b", "/p/a.b.zip", true },
+        { "My Preset", "/p/sub/My Preset.zip", true },
+        { "B", "", true },              // no archive to overwrite
+        { "B", "relative/A.zip", true },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (PluginSettingState::presetNameMatchesPath (c.name, c.path), c.matches) << c.name << " " << c.path;
+}

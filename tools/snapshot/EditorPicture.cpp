@@ -5,6 +5,27 @@
 
 #include <cstdlib>
 
+// The framework's own step of the message loop on Linux; modal loops are off
+// in this build, so the loop cannot be run for a while any other way.
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+
+namespace
+{
+    // A new editor defers some of its first updates (the delay read-out's
+    // texts among them) to the message loop, which a window would have run
+    // before it is ever seen. Runs the loop until nothing is pending, within
+    // a short bound, as the editor's own timers keep posting.
+    void runPendingMessages()
+    {
+        constexpr juce::uint32 limitMs = 500;
+        const auto start = juce::Time::getMillisecondCounter();
+
+        while (juce::Time::getMillisecondCounter() - start < limitMs)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                break;
+    }
+}
+
 juce::Image renderEditorPicture (float scale)
 {
     const auto scratch = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -19,6 +40,7 @@ juce::Image renderEditorPicture (float scale)
         ZentavoAudioProcessor processor;
         processor.scaleFactor = scale;
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        runPendingMessages();
         image = snapshotOf (*editor);
     }
 

@@ -2,6 +2,11 @@
 # Sets up, builds and runs every test: a Release build, then a Debug build
 # with AddressSanitizer and UndefinedBehaviorSanitizer, then the concurrency
 # tests alone in a Debug build with ThreadSanitizer.
+#
+# The builds run one after another, each on every core; each set of tests runs
+# while the next build compiles in the background at a lower priority, so the
+# cores left idle by the tests' slow tail are used. A background build's output
+# is shown when its stage comes, and the first failure stops the command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,19 +21,55 @@ export TSAN_OPTIONS=suppressions=$PWD/tests/support/tsan.supp:second_deadlock_st
 
 jobs=$(nproc)
 
+# Tests whose subject the sanitizers add nothing to (pictures compared pixel
+# by pixel, paint timing) carry this CTest label; the Release stage runs them,
+# the sanitizer stage leaves them out. Every other test runs in both.
+release_only_label=release_only
+
+# A background build: started with its own process group (so that an early
+# exit stops all of its compilers) and its output kept for later.
+background_pid=""
+background_log=""
+stop_background() {
+    if [ -n "$background_pid" ]; then
+        kill -- -"$background_pid" 2>/dev/null || true
+        wait "$background_pid" 2>/dev/null || true
+    fi
+}
+trap stop_background EXIT
+
+start_background() {
+    background_log=$1
+    shift
+    mkdir -p "$(dirname "$background_log")"
+    setsid -w nice -n 10 "$@" >"$background_log" 2>&1 &
+    background_pid=$!
+}
+
+finish_background() {
+    local status=0
+    wait "$background_pid" || status=$?
+    background_pid=""
+    cat "$background_log"
+    if [ "$status" -ne 0 ]; then
+        echo "build failed (exit code $status)"
+        exit "$status"
+    fi
+}
+
 echo "== Release build"
 tools/build.sh build/release Release
+start_background build/sanitize-build.log tools/build.sh build/sanitize Debug sanitize
 echo "== Release tests"
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 
 echo "== Debug build with sanitizers"
-tools/build.sh build/sanitize Debug sanitize
-echo "== Debug tests with sanitizers"
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+finish_background
+start_background build/tsan-build.log tools/build.sh build/tsan Debug tsan zentavo_concurrency_tests
+echo "== Debug tests with sanitizers (all but the tests labelled $release_only_label)"
+ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -LE "^${release_only_label}\$"
 
 echo "== Debug build with ThreadSanitizer (concurrency tests)"
-export CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTAVO_TSAN=ON -DZENTAVO_BUILD_BENCH=OFF >/dev/null
-cmake --build build/tsan -j"$jobs" --target zentavo_concurrency_tests
+finish_background
 echo "== Concurrency tests with ThreadSanitizer"
 ctest --test-dir build/tsan --output-on-failure -j"$jobs"

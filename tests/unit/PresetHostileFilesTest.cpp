@@ -29,6 +29,14 @@ namespace
     using namespace PresetTest;
     using Editor = ZentavoAudioProcessorEditor;
 
+#if JUCE_DEBUG || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // Unoptimised, instrumented code on a busy machine; still below the second
+    // after which the pipe watchdog below frees a reader stuck on a pipe.
+    constexpr std::chrono::milliseconds rowTimeBound { 900 };
+#else
+    constexpr std::chrono::milliseconds rowTimeBound { 200 };
+#endif
+
     enum class Action { pickFromMenu, pickFromStaleMenu, nextArrow, drop, readOnly, saveAs };
     enum class Outcome { nothing, loaded, saved };
 
@@ -405,7 +413,7 @@ TEST (PresetHostileFiles, EveryRowStaysInTheFolderAndReturnsQuickly)
         EXPECT_EQ (topLevelNames(), rootBefore);
         setenv ("HOME", savedHome.c_str(), 1);
 
-        EXPECT_LT (elapsed, std::chrono::milliseconds (200));
+        EXPECT_LT (elapsed, rowTimeBound);
         EXPECT_LT (peakMemoryKiB() - peakBefore, 64 * 1024);   // nothing near the 1 GiB was read
 
         if (row.outcome == Outcome::saved)

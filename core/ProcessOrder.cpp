@@ -44,8 +44,6 @@ void ProcessOrder::parseProcessOrder (const juce::String& newText)
     for (int skipped = 0; skipped < 3 && ! p.isEmpty(); ++skipped)
         ++p;
 
-    const auto isSeparator = [] (juce::juce_wchar c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
-
     std::array<int, numEntries> entries;
     int k = 0;
 
@@ -76,7 +74,6 @@ void ProcessOrder::parseProcessOrder (const juce::String& newText)
 juce::String ProcessOrder::boundedText (const juce::String& text)
 {
     auto p = text.getCharPointer();
-    const auto isSeparator = [] (juce::juce_wchar c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
 
     for (int skipped = 0; skipped < 3 && ! p.isEmpty(); ++skipped)
         ++p;
@@ -95,4 +92,9 @@ juce::String ProcessOrder::boundedText (const juce::String& text)
     }
 
     return juce::String (text.getCharPointer(), p);
+}
+
+bool ProcessOrder::isSeparator (juce::juce_wchar c) noexcept
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }

@@ -26,6 +26,9 @@ struct ProcessOrder
         meets more than six numbers. */
     static juce::String boundedText (const juce::String& text);
 
+    /** The white space that separates an order text's tokens. */
+    static bool isSeparator (juce::juce_wchar c) noexcept;
+
     /** The leading integer of an order token (0 when it has none),
         saturated to the int range. */
     static int leadingInteger (const juce::String& token) noexcept;

@@ -109,12 +109,11 @@ void FxOrderToolBar::restoreTiles (const juce::String& order)
     // ends at the sixth tile, so the bar never holds more than the units.
     juce::String known ("TB:");
     int tiles = 0;
-    auto p = order.getCharPointer() + 3;
-    const auto isSeparator = [] (juce::juce_wchar c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+    auto p = order.getCharPointer() + 3;   // past the "TB:" checked above
 
     while (tiles < ProcessOrder::numEntries)
     {
-        while (isSeparator (*p))
+        while (ProcessOrder::isSeparator (*p))
             ++p;
 
         if (p.isEmpty())
@@ -122,7 +121,7 @@ void FxOrderToolBar::restoreTiles (const juce::String& order)
 
         const int id = ProcessOrder::leadingInteger (p);
 
-        while (! p.isEmpty() && ! isSeparator (*p))
+        while (! p.isEmpty() && ! ProcessOrder::isSeparator (*p))
             ++p;
 
         if (DemoToolbarItemFactory::labelFor (id).isNotEmpty())

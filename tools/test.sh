@@ -57,19 +57,33 @@ finish_background() {
     fi
 }
 
+# Runs one build's tests. CTest runs a GoogleTest suite as one entry, so it
+# cannot list a skipped test by itself: the tests the suites skipped (and why,
+# in the log) are listed after the run.
+run_tests() {
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@"
+    local log=$dir/Testing/Temporary/LastTest.log
+    if grep -q -E '^\[  SKIPPED \] [A-Za-z_][A-Za-z0-9_/]*\.[^ ]+$' "$log" 2>/dev/null; then
+        echo "GoogleTest tests skipped here:"
+        grep -E '^\[  SKIPPED \] [A-Za-z_][A-Za-z0-9_/]*\.[^ ]+$' "$log" | sort -u | sed 's/^\[  SKIPPED \] /    /'
+    fi
+}
+
 echo "== Release build"
 tools/build.sh build/release Release
 start_background build/sanitize-build.log tools/build.sh build/sanitize Debug sanitize
 echo "== Release tests"
-ctest --test-dir build/release --output-on-failure -j"$jobs"
+run_tests build/release
 
 echo "== Debug build with sanitizers"
 finish_background
 start_background build/tsan-build.log tools/build.sh build/tsan Debug tsan zentavo_concurrency_tests
 echo "== Debug tests with sanitizers (all but the tests labelled $release_only_label)"
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs" -LE "^${release_only_label}\$"
+run_tests build/sanitize -LE "^${release_only_label}\$"
 
 echo "== Debug build with ThreadSanitizer (concurrency tests)"
 finish_background
 echo "== Concurrency tests with ThreadSanitizer"
-ctest --test-dir build/tsan --output-on-failure -j"$jobs"
+run_tests build/tsan

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include "core/ZentavoAudioProcessor.h"
 #include "core/StateChunk.h"
+#include "tests/support/StateChunkText.h"
 
 #include <string>
 #include <thread>
@@ -82,16 +83,6 @@ namespace
         juce::MemoryBlock chunk;
         StateChunk::write (xml, chunk);
         return chunk;
-    }
-
-    juce::MemoryBlock chunkOfText (const std::string& text)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt ((int) StateChunk::magic);
-        out.writeInt ((int) text.size());
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock();
     }
 
     std::string repeatedToFill (const std::string& head, const std::string& piece, const std::string& tail)

@@ -64,10 +64,12 @@ run_tests() {
     local dir=$1
     shift
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@"
-    local log=$dir/Testing/Temporary/LastTest.log
-    if grep -q -E '^\[  SKIPPED \] [A-Za-z_][A-Za-z0-9_/]*\.[^ ]+$' "$log" 2>/dev/null; then
+    local skipped
+    skipped=$(grep -E '^\[  SKIPPED \] [A-Za-z_][A-Za-z0-9_/]*\.[^ ]+$' \
+        "$dir/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u | sed 's/^\[  SKIPPED \] /    /' || true)
+    if [ -n "$skipped" ]; then
         echo "GoogleTest tests skipped here:"
-        grep -E '^\[  SKIPPED \] [A-Za-z_][A-Za-z0-9_/]*\.[^ ]+$' "$log" | sort -u | sed 's/^\[  SKIPPED \] /    /'
+        echo "$skipped"
     fi
 }
 

@@ -10,6 +10,7 @@
 #include "editor/KsPresetArchive.h"
 #include "editor/Zentavo_SecOrderPanel.h"
 #include "PresetTestSupport.h"
+#include "support/StateChunkText.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -73,16 +74,6 @@ namespace
         FakeLauncher* launcher;
         FakeDialogs* dialogs;
     };
-
-    juce::MemoryBlock chunkOfText (const std::string& text)
-    {
-        juce::MemoryOutputStream out;
-        out.writeInt ((int) StateChunk::magic);
-        out.writeInt ((int) text.size());
-        out.write (text.data(), text.size());
-        out.writeByte (0);
-        return out.getMemoryBlock();
-    }
 
     juce::MemoryBlock chunkOf (ZentavoAudioProcessor& p)
     {

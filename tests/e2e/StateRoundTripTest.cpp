@@ -1,5 +1,6 @@
 // State chunks through the built modules, loaded the way a DAW loads them.
 #include "tools/host/PluginHost.h"
+#include "support/StateChunkText.h"
 
 #include <gtest/gtest.h>
 
@@ -255,13 +256,7 @@ TEST_P (StateThroughModule, HostileStateTextsAreRefusedWhole)
 
     for (const auto& text : texts)
     {
-        juce::MemoryOutputStream chunk;
-        chunk.writeInt (0x21324356);
-        chunk.writeInt ((int) text.size());
-        chunk.write (text.data(), text.size());
-        chunk.writeByte (0);
-
-        const auto host = hostStateWithPluginChunk (GetParam(), saved, chunk.getMemoryBlock());
+        const auto host = hostStateWithPluginChunk (GetParam(), saved, chunkOfText (text));
         plugin->setStateInformation (host.getData(), (int) host.getSize());
     }
 

@@ -162,6 +162,12 @@ TEST (OrderToolBar, AnInitialOrderWithABlankAfterThePrefixIsRead)
     EXPECT_EQ (tileLabels (bar), juce::StringArray ({ "AMP", "DELAY", "WS", "EQ", "FX1", "FX2" }));
 }
 
+TEST (OrderToolBar, AnOrderWithMoreThanSixUnitsShowsTheFirstSix)
+{
+    FxOrderToolBar bar (nullptr, "TB:2 1 3 4 5 6 1 2 3 4 5 6");
+    EXPECT_EQ (tileLabels (bar), juce::StringArray ({ "AMP", "DELAY", "WS", "EQ", "FX1", "FX2" }));
+}
+
 TEST (OrderToolBar, FactoryAndTileSizes)
 {
     FxOrderToolBar::DemoToolbarItemFactory factory;

@@ -212,6 +212,8 @@ namespace
             { "nesting 40 k closed", root + "><wsshape>" + repeated ("<a>", 40000) + repeated ("</a>", 40000) + "</wsshape></DIZERIDAZAZ>",
               Outcome::refused },
             { "nesting 1 M unclosed", root + "><wsshape>" + repeated ("<a>", 1000000), Outcome::refused },
+            { "nesting 40 levels in a few elements", root + "><wsshape>" + repeated ("<a>", 38) + repeated ("</a>", 38) + "</wsshape></DIZERIDAZAZ>",
+              Outcome::refused },
             { "self-referencing entity", "<!DOCTYPE d [<!ENTITY e \"&e;\">]>" + root + " junk=\"&e;\"/>", Outcome::refused },
             { "DOCTYPE entity expansion", laughs, Outcome::refused },
             { "4 MiB of &amp;", filling (root + "><mpe1 v=\"", "&amp;", "\"/></DIZERIDAZAZ>"), Outcome::refused },

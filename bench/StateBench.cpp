@@ -125,8 +125,9 @@ BENCHMARK (BM_StateIntakeNormal)->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecon
 
 // Texts of up to 4 MiB built to be expensive: 0 "&amp;" in a unit child's
 // attribute, 1 numeric references in an attribute, 2 one million unclosed
-// elements, 3 50,000 attributes on a unit child. Each is refused or read in
-// one pass.
+// elements, 3 50,000 attributes on a unit child, 4 a name of four-byte
+// characters as UTF-8 and 5 the same name as UTF-16, every character a pair.
+// Each is refused or read in one pass.
 static void BM_StateIntakeHostile (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
@@ -138,11 +139,22 @@ static void BM_StateIntakeHostile (benchmark::State& state)
         case 0:  text = repeatedToFill (root + "><mpe1 v=\"", "&amp;", "\"/></DIZERIDAZAZ>"); break;
         case 1:  text = repeatedToFill (root + " junk=\"", "&#128512;", "\"/>"); break;
         case 2:  text = repeatedToFill (root + "><wsshape>", "<a>", ""); break;
-        default:
+        case 4:  text = repeatedToFill ("<DIZERIDAZAZ presetName=\"", "\xf0\x9f\x98\x80", "\"/>"); break;
+        case 5:
+        {
+            const auto utf8 = repeatedToFill ("<DIZERIDAZAZ presetName=\"", "\xf0\x9f\x98\x80", "\"/>");
+            const auto utf16 = juce::String::fromUTF8 (utf8.data(), (int) utf8.size()).toUTF16();
+            text = "\xff\xfe";
+            text.append (reinterpret_cast<const char*> (utf16.getAddress()), juce::CharPointer_UTF16::getBytesRequiredFor (utf16));
+            break;
+        }
+        case 3:
             text = root + "><mpe1";
             for (int i = 0; i < 50000; ++i)
                 text += " a" + std::to_string (i) + "=\"0\"";
             text += "/></DIZERIDAZAZ>";
+            break;
+        default:
             break;
     }
 
@@ -153,4 +165,4 @@ static void BM_StateIntakeHostile (benchmark::State& state)
 
     state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) chunk.getSize());
 }
-BENCHMARK (BM_StateIntakeHostile)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_StateIntakeHostile)->DenseRange (0, 5)->Unit (benchmark::kMillisecond);

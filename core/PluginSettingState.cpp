@@ -1,5 +1,6 @@
 #include "core/PluginSettingState.h"
 #include "core/StateChunk.h"
+#include "core/Utf8Text.h"
 #include "core/SettingsFileLock.h"
 #include "core/SettingsFileWriter.h"
 
@@ -310,7 +311,8 @@ bool PluginSettingState::presetNameMatchesPath (const juce::String& presetName, 
     if (presetPath.isEmpty() || ! juce::File::isAbsolutePath (presetPath))
         return true;
 
-    const auto fileName = juce::File (presetPath).getFileNameWithoutExtension();
+    // As setPresetName would have stored it.
+    const auto fileName = Utf8Text::withReplacements (juce::File (presetPath).getFileNameWithoutExtension());
 
     // "A*" is preset A with changes made since it was loaded or saved.
     return presetName == fileName || (presetName.endsWithChar ('*') && presetName.dropLastCharacters (1) == fileName);
@@ -330,7 +332,9 @@ void PluginSettingState::setLastPresetPath (const juce::String& path)
 
 void PluginSettingState::setPresetName (const juce::String& name)
 {
-    presetNameValue.setValue (name);
+    // A chosen file's or a host's name can hold bytes that are not text; the
+    // state written with the name must read back, so they are replaced here.
+    presetNameValue.setValue (Utf8Text::withReplacements (name));
     presetInfoChanged();
 }
 

@@ -1,4 +1,5 @@
 #include "core/StateChunk.h"
+#include "core/Utf8Text.h"
 
 #include <cstring>
 #include <limits>
@@ -25,32 +26,6 @@ namespace
     bool startsWith (const char* p, const char* literal) noexcept
     {
         return std::strncmp (p, literal, std::strlen (literal)) == 0;
-    }
-
-    void appendUtf8 (std::string& out, juce::uint32 c)
-    {
-        if (c < 0x80)
-        {
-            out.push_back ((char) c);
-        }
-        else if (c < 0x800)
-        {
-            out.push_back ((char) (0xc0 | (c >> 6)));
-            out.push_back ((char) (0x80 | (c & 0x3f)));
-        }
-        else if (c < 0x10000)
-        {
-            out.push_back ((char) (0xe0 | (c >> 12)));
-            out.push_back ((char) (0x80 | ((c >> 6) & 0x3f)));
-            out.push_back ((char) (0x80 | (c & 0x3f)));
-        }
-        else
-        {
-            out.push_back ((char) (0xf0 | (c >> 18)));
-            out.push_back ((char) (0x80 | ((c >> 12) & 0x3f)));
-            out.push_back ((char) (0x80 | ((c >> 6) & 0x3f)));
-            out.push_back ((char) (0x80 | (c & 0x3f)));
-        }
     }
 
     juce::String asciiText (const char* start, const char* end)
@@ -314,14 +289,15 @@ namespace
                 code = code * (hex ? 16u : 10u) + (juce::uint32) digit;
             }
 
-            // A surrogate would make text that is not UTF-8.
-            if (digits == 0 || *p != ';' || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            // A character the text could not hold as bytes is refused by
+            // reference too.
+            if (digits == 0 || *p != ';' || code == 0 || ! Utf8Text::isScalarValue (code))
                 return false;
 
             ++p;
 
             if (out != nullptr)
-                appendUtf8 (*out, code);
+                Utf8Text::appendCodePoint (*out, code);
 
             return true;
         }
@@ -477,12 +453,21 @@ std::unique_ptr<juce::XmlElement> StateChunk::parseBytes (const void* data, size
 
     auto* bytes = static_cast<const juce::uint8*> (data);
 
-    if (startsWithBytes (bytes, numBytes, { 0xff, 0xfe }) || startsWithBytes (bytes, numBytes, { 0xfe, 0xff }))
+    const bool bigEndian = startsWithBytes (bytes, numBytes, { 0xfe, 0xff });
+
+    if (bigEndian || startsWithBytes (bytes, numBytes, { 0xff, 0xfe }))
     {
         if (numBytes > (size_t) maxTextBytes * 2)
             return {};
 
-        return parseText (juce::String::createStringFromData (data, (int) numBytes));
+        // Decoded here rather than by the framework, which keeps each half of
+        // a pair as a character of its own and lets a lone half through.
+        std::string text;
+
+        if (! Utf8Text::appendUtf16 (text, bytes + 2, numBytes - 2, bigEndian, (size_t) maxTextBytes) || text.empty())
+            return {};
+
+        return readCheckedText (text.c_str());
     }
 
     if (startsWithBytes (bytes, numBytes, { 0xef, 0xbb, 0xbf }))
@@ -497,7 +482,7 @@ std::unique_ptr<juce::XmlElement> StateChunk::parseBytes (const void* data, size
     if (auto* nul = static_cast<const char*> (std::memchr (text, 0, numBytes)))
         numBytes = (size_t) (nul - text);
 
-    if (numBytes == 0 || numBytes > (size_t) maxTextBytes || ! juce::CharPointer_UTF8::isValidString (text, (int) numBytes))
+    if (numBytes == 0 || numBytes > (size_t) maxTextBytes || ! Utf8Text::isWellFormed (text, numBytes))
         return {};
 
     // The reader needs the 0 byte at the end that a string has.
@@ -514,7 +499,7 @@ std::unique_ptr<juce::XmlElement> StateChunk::parseText (const juce::String& tex
 
     const auto* raw = text.toRawUTF8();
 
-    if (! juce::CharPointer_UTF8::isValidString (raw, (int) numBytes))
+    if (! Utf8Text::isWellFormed (raw, numBytes))
         return {};
 
     return readCheckedText (raw);

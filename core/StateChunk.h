@@ -52,11 +52,13 @@ struct StateChunk
 
     /** Untrusted state text as bytes (a chunk's text, a preset entry): UTF-8,
         with or without a byte-order mark, or UTF-16 with one; the text ends
-        at its first 0 byte. Then as parseText. */
+        at its first 0 byte (0 unit). Either must be well-formed by
+        Utf8Text's rule: a surrogate (paired halves of UTF-16 aside) or a
+        code point above U+10FFFF refuses the text. Then as parseText. */
     static std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t numBytes);
 
     /** The one way in for untrusted state text: nullptr unless the text is
-        at most maxTextBytes long and keeps to the plain XML the state is
+        at most maxTextBytes long, well-formed by Utf8Text's rule, and keeps to the plain XML the state is
         written in (elements with matching end tags, quoted attributes named
         once each, character text, comments, the five named entities and
         numeric references of valid code points, an optional UTF XML

@@ -1,5 +1,6 @@
 #include "core/ZentavoAudioProcessor.h"
 #include "core/OutputSanitiser.h"
+#include "core/Utf8Text.h"
 #include "engine/Zentavo_MainEngine.h"
 #include "editor/ZentavoAudioProcessorEditor.h"
 
@@ -441,7 +442,8 @@ const juce::String ZentavoAudioProcessor::getProgramName (int)
 
 void ZentavoAudioProcessor::changeProgramName (int, const juce::String& newName)
 {
-    const auto name = newName.trim();
+    // Told back to the host as it will be stored.
+    const auto name = Utf8Text::withReplacements (newName).trim();
     if (name.isEmpty())
         return;
 

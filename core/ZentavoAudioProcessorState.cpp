@@ -1,6 +1,7 @@
 // State XML, host state chunk, the state queue and the deferred jobs of the processor.
 #include "core/ZentavoAudioProcessor.h"
 #include "core/StateChunk.h"
+#include "core/Utf8Text.h"
 
 #include <cmath>
 #include <utility>
@@ -92,8 +93,10 @@ void ZentavoAudioProcessor::writeStateToXml (juce::XmlElement& xml, const StateS
 {
     // The version text reads as a number up to its second dot: "1.0".
     xml.setAttribute ("pluginVersion", (double) (float) juce::String (pluginVersionText).getDoubleValue());
-    xml.setAttribute ("presetName", snapshot.presetName);
-    xml.setAttribute ("lastPresetFolder", snapshot.lastPresetPath);
+    // Only text the intake takes back is written: a folder can be named with
+    // any bytes, and "lastPresetFolder" is never read, so it may differ.
+    xml.setAttribute ("presetName", Utf8Text::withReplacements (snapshot.presetName));
+    xml.setAttribute ("lastPresetFolder", Utf8Text::withReplacements (snapshot.lastPresetPath));
     xml.setAttribute ("procorder", snapshot.orderText);
     xml.setAttribute (optionIds[0], snapshot.masterLock);
     xml.setAttribute (optionIds[1], snapshot.rndFxType);

@@ -1,5 +1,6 @@
 #include "editor/KsPresetArchive.h"
 #include "core/StateChunk.h"
+#include "core/Utf8Text.h"
 
 #include <cerrno>
 #include <vector>
@@ -433,8 +434,11 @@ juce::MemoryBlock buildArchive (const juce::String& entryName, const juce::Strin
 {
     juce::MemoryBlock entryData (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
 
+    // The entry's name comes from the chosen file's, which may hold bytes that
+    // are not text; an archive whose names are not text is never loaded.
     juce::ZipFile::Builder builder;
-    builder.addEntry (new juce::MemoryInputStream (std::move (entryData)), 1, entryName, entryTime);
+    builder.addEntry (new juce::MemoryInputStream (std::move (entryData)), 1, Utf8Text::withReplacements (entryName),
+                      entryTime);
 
     juce::MemoryBlock archive;
     {

@@ -247,7 +247,18 @@ TEST_P (StateThroughModule, HostileStateTextsAreRefusedWhole)
         manyAttributes += " a" + std::to_string (i) + "=\"0\"";
     manyAttributes += "/></DIZERIDAZAZ>";
 
+    // A name the plug-in could not write back: an encoded surrogate, and a
+    // lone half of a pair in UTF-16.
+    std::string loneHalf = "\xff\xfe";
+
+    for (char c : root + " presetName=\"A")
+        loneHalf += std::string { c, 0 };
+
+    loneHalf += std::string ("\x00\xd8\"\x00/\x00>\x00", 8);
+
     const std::string texts[] = {
+        root + " presetName=\"A\xed\xa0\x80\"/>",
+        loneHalf,
         root + "><wsshape>" + repeated ("<a>", 1000000),
         "<!DOCTYPE d [<!ENTITY e \"&e;\">]>" + root + " junk=\"&e;\"/>",
         root + "><mpe1 v=\"" + repeated ("&amp;", 800000) + "\"/></DIZERIDAZAZ>",

@@ -15,3 +15,10 @@ inline juce::MemoryBlock chunkOfText (const std::string& text)
     out.writeByte (0);
     return out.getMemoryBlock();
 }
+
+// The bytes as a string holds them, well-formed UTF-8 or not, as a clipboard,
+// a file name or a host can bring them.
+inline juce::String stringOfBytes (const std::string& bytes)
+{
+    return juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+}

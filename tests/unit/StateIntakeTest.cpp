@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/StateChunk.h"
+#include "core/Utf8Text.h"
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/KsMainMenuHandler.h"
 #include "editor/KsPresetArchive.h"
@@ -129,7 +130,7 @@ namespace
             else if (path == Path::archiveEntry)
                 archive = writeArchiveWithEntry (text);
             else
-                editor->clipboard->text = juce::String::fromUTF8 (text.data(), (int) text.size());
+                editor->clipboard->text = stringOfBytes (text);
         }
 
         juce::File writeArchiveWithEntry (const std::string& text)
@@ -192,6 +193,11 @@ namespace
 
     enum class Outcome { refused, loads };
 
+    std::string named (const std::string& presetName)
+    {
+        return "<DIZERIDAZAZ amp_vol=\"0.25\" presetName=\"" + presetName + "\"/>";
+    }
+
     struct HostileCase
     {
         const char* name;
@@ -229,6 +235,12 @@ namespace
               }(),
               Outcome::refused },
             { "order string of 300 k tokens", root + " procorder=\"TB:" + repeated ("6 ", 300000) + "\"/>", Outcome::loads },
+            { "name with an encoded high surrogate", named ("A\xed\xa0\x80"), Outcome::refused },
+            { "name with an encoded low surrogate", named ("\xed\xbf\xbf"), Outcome::refused },
+            { "name above U+10FFFF", named ("\xf4\x90\x80\x80"), Outcome::refused },
+            { "name with an over-long form", named ("A\xc0\xae"), Outcome::refused },
+            { "surrogate in a kept child", root + "><mpe2 v=\"\xed\xa0\x80\"/></DIZERIDAZAZ>", Outcome::refused },
+            { "name of non-characters and the highest code point", named ("\xef\xbf\xbe\xef\xbf\xbf\xf4\x8f\xbf\xbf"), Outcome::loads },
         };
     }
 
@@ -249,7 +261,7 @@ namespace
             s << '|' << (unit.unitTree.isValid() ? unit.unitTree.createXml()->toString (format) : juce::String()) << '|'
               << unit.tableToString().hashCode64();
 
-        return s << '|' << p.uiStateTree["procorder"].toString();
+        return s << '|' << p.uiStateTree["procorder"].toString() << '|' << p.presetNameValue.toString();
     }
 
     /** The saved state reads back through the host chunk to the same
@@ -444,7 +456,8 @@ namespace
     void mutateBytes (std::string& text, juce::Random& random)
     {
         static const char* const tokens[] = { "<a>", "</a>", "&amp;", "&#x110000;", "&#55296;", "<!--x-->", "\"", "'", "=",
-                                              "<mpe2 ", "/>", "\xc3", "\xf0\x9f\x98\x80", "base64:", " 0a=\"1\"", "\t" };
+                                              "<mpe2 ", "/>", "\xc3", "\xf0\x9f\x98\x80", "base64:", " 0a=\"1\"", "\t",
+                                              "\xed\xa0\x80", "\xef\xbf\xbe" };
         const auto size = (int) text.size();
 
         switch (random.nextInt (5))
@@ -508,4 +521,163 @@ TEST_F (StateIntake, WhateverAPresetOrPasteAppliesSavesAndReopens)
 
     // The check means something only if most copies still apply.
     EXPECT_GT (applied, cases / 3) << applied << " of " << cases;
+}
+
+//==============================================================================
+TEST_F (StateIntake, Utf16TextsAreReadByCodePointAndALoneHalfRefusesThem)
+{
+    struct Utf16Case
+    {
+        const char* name;
+        std::u16string presetName;
+        bool loads;
+        std::string readName;
+    };
+
+    const Utf16Case cases[] = {
+        { "pair", u"Pad \U0001F600", true, "Pad \xf0\x9f\x98\x80" },
+        { "non-character", u"\uFFFE", true, "\xef\xbf\xbe" },
+        { "lone high", std::u16string (u"A") + (char16_t) 0xd800 + u"B", false, {} },
+        { "high at the end of the name", std::u16string (u"A") + (char16_t) 0xdbff, false, {} },
+        { "lone low", std::u16string (1, (char16_t) 0xdc00), false, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool bigEndian : { false, true })
+        {
+            const auto text = u"<DIZERIDAZAZ amp_vol=\"0.25\" presetName=\"" + c.presetName + u"\"/>";
+            std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+
+            for (auto unit : text)
+            {
+                const char high = (char) (unit >> 8), low = (char) (unit & 0xff);
+                bytes += bigEndian ? std::string { high, low } : std::string { low, high };
+            }
+
+            for (auto path : { Path::hostChunk, Path::archiveEntry })
+            {
+                const auto context = juce::String (c.name) + (bigEndian ? ", big-endian," : ", little-endian,")
+                                     + " through the " + nameOf (path);
+                const auto before = chunkOf (processor);
+                prepare (path, bytes);
+                take (path);
+
+                if (! c.loads)
+                {
+                    EXPECT_EQ (chunkOf (processor), before) << context << ": the state changed";
+                    continue;
+                }
+
+                EXPECT_EQ (processor.presetNameValue.toString(), juce::String::fromUTF8 (c.readName.c_str())) << context;
+                EXPECT_NEAR (processor.getParameterByIndex (43), 0.25f, 1.0e-6f) << context;
+                expectSavesAndReopens (processor, reopened, folder, context);
+
+                processor.setStateInformation (before.getData(), (int) before.getSize());
+                runApplyJobs (processor);
+            }
+        }
+    }
+}
+
+namespace
+{
+    /** A name of random pieces: plain and escaped ASCII, characters of every
+        length, and byte runs that are not UTF-8. It starts and ends with a
+        letter and holds no '/', '*' or 0 byte, so every way of naming takes
+        it whole. The framework's strings keep a surrogate or a code point
+        above U+10FFFF whole but not every run of stray bytes (they copy the
+        bytes yet measure the characters), so only the former go through its
+        file handling. */
+    std::string randomNameBytes (juce::Random& random, bool onlyWholeCharacters)
+    {
+        static const char* const illFormed[] = { "\xed\xa0\x80", "\xed\xbf\xbf", "\xed\xa0\xbd\xed\xb8\x80", "\xf4\x90\x80\x80",
+                                                 "\xc0\x80", "\xc0\xae", "\xe0\x80\x80", "\x80", "\xff", "\xf8\x88\x80\x80\x80",
+                                                 "\xe2\x82", "\xf0\x9f\x98" };
+        constexpr int numWholeCharacters = 4;
+        static const char* const ascii = "abcXYZ019 &<>\"'-_.";
+        static const juce::uint32 codePoints[] = { 0xe9, 0x20ac, 0xd7ff, 0xe000, 0xfffd, 0xfffe, 0xffff, 0x1f600, 0x10ffff };
+
+        std::string bytes (1, (char) ('A' + random.nextInt (26)));
+
+        for (int pieces = random.nextInt (12); --pieces >= 0;)
+        {
+            switch (random.nextInt (3))
+            {
+                case 0:  bytes += ascii[random.nextInt ((int) std::strlen (ascii))]; break;
+                case 1:  Utf8Text::appendCodePoint (bytes, codePoints[random.nextInt ((int) std::size (codePoints))]); break;
+                default: bytes += illFormed[random.nextInt (onlyWholeCharacters ? numWholeCharacters : (int) std::size (illFormed))]; break;
+            }
+        }
+
+        return bytes + (char) ('a' + random.nextInt (26));
+    }
+}
+
+TEST_F (StateIntake, WhateverNameTheProcessorIsGivenEachWriterWritesItSoItReadsBackAsShown)
+{
+    juce::Random random (0x4a3e);
+
+    for (int i = 0; i < 240; ++i)
+    {
+        const auto way = i % 3;
+        const auto bytes = randomNameBytes (random, way == 2);
+        const auto given = stringOfBytes (bytes);
+        const auto context = juce::String ("name ") + juce::String::toHexString (bytes.data(), (int) bytes.size())
+                             + (way == 0 ? " set directly" : way == 1 ? " from the host" : " from the save chooser");
+
+        if (way == 0)
+        {
+            processor.setPresetName (given);
+            processor.setLastPresetPath (folder.getFullPathName() + "/" + given + ".zip");
+        }
+        else if (way == 1)
+        {
+            processor.changeProgramName (0, given);
+        }
+        else
+        {
+            editor->chooser->nextFile = folder.getChildFile (given);
+            editor->handleMainMenuCommand (KsMainMenuHandler::cmdSavePresetAs);
+        }
+
+        // What the editor's preset button shows; a name that was text is kept as it was.
+        const auto shown = processor.presetNameValue.toString();
+        ASSERT_TRUE (Utf8Text::isWellFormed (shown.toRawUTF8(), shown.getNumBytesAsUTF8())) << context;
+
+        if (Utf8Text::isWellFormed (bytes.data(), bytes.size()))
+            EXPECT_EQ (shown.toStdString(), bytes) << context;
+
+        // The host chunk, as a project reopens.
+        const auto chunk = chunkOf (processor);
+        reopened.restoreWindowOpen = true;
+        reopened.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        ASSERT_TRUE (reopened.statePending.load()) << context << ": the host chunk was refused";
+        runApplyJobs (reopened);
+        EXPECT_EQ (reopened.presetNameValue.toString(), shown) << context;
+
+        // The preset entry, as it is saved and loaded.
+        const auto target = KsPresetArchive::targetForChosenFile (folder.getChildFile ("Entry"));
+        ASSERT_TRUE (KsPresetArchive::writeArchive (target, processor.createPresetXml()).wasOk()) << context;
+        const auto entry = KsPresetArchive::readArchive (target.archive);
+        ASSERT_NE (entry, nullptr) << context << ": the preset entry was refused";
+        EXPECT_EQ (entry->getStringAttribute ("presetName"), shown) << context;
+
+        // The clipboard text, as it is copied and pasted.
+        editor->handleMainMenuCommand (KsMainMenuHandler::cmdCopyPreset);
+        const auto pasted = KsPresetArchive::parseStateText (editor->clipboard->text);
+        ASSERT_NE (pasted, nullptr) << context << ": the copied text was refused";
+        EXPECT_EQ (pasted->getStringAttribute ("presetName"), shown) << context;
+
+        if (way == 2)
+        {
+            // The archive saved under the chosen name loads too.
+            const auto saved = KsPresetArchive::readArchive (KsPresetArchive::targetForChosenFile (folder.getChildFile (given)).archive);
+            ASSERT_NE (saved, nullptr) << context << ": the preset saved under the name does not load";
+            EXPECT_EQ (saved->getStringAttribute ("presetName"), shown) << context;
+        }
+
+        if (::testing::Test::HasFailure())
+            return;
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "tests/unit/DelayTestRig.h"
 
@@ -116,6 +118,60 @@ TEST (SimpleDelayEngine, SyncNoteTableEnds)
     EXPECT_FLOAT_EQ (Zentavo_SimpleDelayEngine::syncNoteSeconds (0.55f, 120.0f), 0.5f);
     EXPECT_EQ (Zentavo_SimpleDelayEngine::syncNoteSeconds (-0.1f, 120.0f), 0.0f);
     EXPECT_EQ (Zentavo_SimpleDelayEngine::syncNoteSeconds (std::nanf (""), 120.0f), 0.0f);
+}
+
+// Each note length heard as the first echo of an impulse. Every group of a
+// plain note, the next shorter dotted note and the plain note's triplet
+// shares a tempo that puts the plain note at 1.5 s, so no time is held at the
+// 0.03..4 s limits, and at 192 kHz a change of any length in its last digit
+// moves its echo by three samples or more.
+TEST (SimpleDelayEngine, EverySyncNoteEchoesAfterItsLength)
+{
+    struct SyncNote { const char* name; double secondsAtOneBpm; float bpm; };
+
+    static constexpr SyncNote notes[] = {
+        { "4/1",   960.0,   640.0f }, { "2/1.",   720.0,  640.0f }, { "4/1T",  639.36, 640.0f },
+        { "2/1",   480.0,   320.0f }, { "1/1.",   360.0,  320.0f }, { "2/1T",  319.68, 320.0f },
+        { "1/1",   240.0,   160.0f }, { "1/2.",   180.0,  160.0f }, { "1/1T",  159.84, 160.0f },
+        { "1/2",   120.0,    80.0f }, { "1/4.",    90.0,   80.0f }, { "1/2T",   79.92,  80.0f },
+        { "1/4",    60.0,    40.0f }, { "1/8.",    45.0,   40.0f }, { "1/4T",   39.96,  40.0f },
+        { "1/8",    30.0,    20.0f }, { "1/16.",   22.5,   20.0f }, { "1/8T",   19.98,  20.0f },
+        { "1/16",   15.0,    10.0f }, { "1/32.",   11.25,  10.0f }, { "1/16T",   9.99,  10.0f },
+        { "1/32",    7.5,     5.0f }, { "1/64.",    5.625,  5.0f }, { "1/32T",   4.995,  5.0f },
+        { "1/64",    3.75,    2.5f }, { "1/128.",   2.8125, 2.5f }, { "1/64T",   2.4975, 2.5f },
+        { "1/128",   1.875,   1.25f },
+    };
+
+    static_assert (std::size (notes) == Zentavo_SimpleDelayEngine::numSyncNotes);
+    constexpr double rate = 192000.0;
+
+    for (size_t index = 0; index < std::size (notes); ++index)
+    {
+        const auto& note = notes[index];
+        SCOPED_TRACE (std::string ("note ") + note.name);
+
+        const auto seconds = note.secondsAtOneBpm / note.bpm;
+        ASSERT_GT (seconds, 0.1);
+        ASSERT_LT (seconds, 3.9);
+
+        DelayTestRig rig (rate);
+        rig.set ("simpl_timel_sync", 1.0f);
+        // The middle of the value slot that picks this note: 1 is the longest.
+        rig.set ("simpl_timel", (27.5f - (float) index) / 28.0f);
+        rig.engine.setTempo (note.bpm);
+
+        const auto exact = seconds * rate;
+        const auto out = rig.render (rig.impulse ((int) exact + 2));
+
+        // The echo starts on the whole part of its position, read through the
+        // first tap; float rounding may move that position by a hair.
+        int onset = 0;
+        while (onset < out.getNumSamples() && out.getSample (0, onset) == 0.0f)
+            ++onset;
+
+        EXPECT_NEAR ((double) onset, exact - 0.5, 0.6) << "echo at sample " << onset << ", length " << exact << " samples";
+        EXPECT_NEAR (rig.engine.getLeftTargetTime(), seconds, seconds * 1.0e-6);
+    }
 }
 
 TEST (SimpleDelayEngine, TempoChangesSyncedTime)

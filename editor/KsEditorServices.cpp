@@ -113,7 +113,7 @@ namespace
         static void show (juce::Component& parent, const juce::String& message, const juce::String& yesText,
                           const juce::String& noText, std::function<void (int)> done)
         {
-            auto* alert = new juce::AlertWindow ({}, message, juce::MessageBoxIconType::NoIcon, &parent);
+            auto* alert = new KsDialogAlert (message, parent);
 
             if (noText.isEmpty())
             {
@@ -138,6 +138,110 @@ namespace
             }), true);
         }
     };
+}
+
+namespace
+{
+    // Measured as the framework's layout measures a line: word by word, each
+    // run of spaces as one piece.
+    float lineWidth (const juce::Font& font, const juce::String& line)
+    {
+        float width = 0.0f;
+        auto rest = line;
+
+        while (rest.isNotEmpty())
+        {
+            const auto isSpace = rest[0] == ' ';
+            auto length = 1;
+
+            while (length < rest.length() && (rest[length] == ' ') == isSpace)
+                ++length;
+
+            width += font.getStringWidthFloat (rest.substring (0, length));
+            rest = rest.substring (length);
+        }
+
+        return width;
+    }
+
+    // Breaks one line of the message where it would pass the width.
+    juce::StringArray wrapLine (const juce::Font& font, const juce::String& line, float width)
+    {
+        const auto fits = [&] (const juce::String& text) { return lineWidth (font, text) <= width; };
+
+        juce::StringArray units;
+
+        for (const auto& word : juce::StringArray::fromTokens (line, " ", {}))
+        {
+            if (word.startsWithChar ('"') && ! units.isEmpty() && fits (units[units.size() - 1] + " " + word))
+                units.getReference (units.size() - 1) << " " << word;
+            else
+                units.add (word);
+        }
+
+        juce::StringArray lines;
+
+        if (units.isEmpty())
+            lines.add ({});
+
+        for (const auto& unit : units)
+        {
+            if (! lines.isEmpty() && fits (lines[lines.size() - 1] + " " + unit))
+                lines.getReference (lines.size() - 1) << " " << unit;
+            else
+                lines.add (unit);
+        }
+
+        return lines;
+    }
+}
+
+juce::TextLayout ksLayoutDialogText (juce::LookAndFeel& look, const juce::String& message, juce::Colour colour,
+                                     float width)
+{
+    const auto font = look.getAlertWindowMessageFont();
+    juce::StringArray lines;
+
+    for (const auto& line : juce::StringArray::fromLines (message))
+        lines.addArray (wrapLine (font, line, width));
+
+    juce::AttributedString text;
+    text.append ({}, look.getAlertWindowTitleFont());
+    text.append ("\n\n" + lines.joinIntoString ("\n"), font);
+    text.setColour (colour);
+    text.setJustification (juce::Justification::centredTop);
+
+    // Lines come already broken; the layout breaks only a single word (a long
+    // path) that is wider than the area by itself.
+    juce::TextLayout layout;
+    layout.createLayout (text, width);
+    return layout;
+}
+
+KsDialogAlert::KsDialogAlert (const juce::String& messageText, juce::Component& parent)
+    : juce::AlertWindow ({}, messageText, juce::MessageBoxIconType::NoIcon, &parent),
+      message (messageText.substring (0, 2048))   // as much as the framework sized the window for
+{
+}
+
+juce::Rectangle<int> KsDialogAlert::getTextArea() const
+{
+    constexpr int edgeGap = 10;
+    return { edgeGap, edgeGap, juce::jmax (0, getWidth() - edgeGap * 2), juce::jmax (0, getHeight() - edgeGap) };
+}
+
+juce::TextLayout KsDialogAlert::layoutText() const
+{
+    return ksLayoutDialogText (getLookAndFeel(), getMessage(), findColour (textColourId),
+                               (float) getTextArea().getWidth());
+}
+
+void KsDialogAlert::paint (juce::Graphics& g)
+{
+    // The dialogs add no text boxes, combo boxes or custom components, so
+    // the box with its text is all the framework's paint would draw.
+    auto layout = layoutText();
+    getLookAndFeel().drawAlertBox (g, *this, getTextArea(), layout);
 }
 
 KsEditorServices KsEditorServices::makeSystem()

@@ -65,6 +65,37 @@ public:
                            std::function<void (int)> done) = 0;
 };
 
+// The alert window the dialogs show. The framework sizes it and places its
+// buttons; the text is laid out again across the whole text area, because
+// the framework's balanced lines break early and can leave a quoted name (a
+// lone ".") on a line of its own.
+class KsDialogAlert : public juce::AlertWindow
+{
+public:
+    KsDialogAlert (const juce::String& message, juce::Component& parent);
+
+    // The text as given; the framework keeps its own copy out of reach.
+    const juce::String& getMessage() const noexcept { return message; }
+
+    // The framework's text area for the alert's present size.
+    juce::Rectangle<int> getTextArea() const;
+
+    // The lines that paint draws.
+    juce::TextLayout layoutText() const;
+
+    void paint (juce::Graphics&) override;
+
+private:
+    const juce::String message;
+};
+
+// Lays out a dialog's message as the framework's alert does (empty title,
+// two blank lines, the message in the look's message font, centred), but
+// with every line filled to the width, and a quoted part kept on the line of
+// the word before it unless the two together are wider than the width.
+juce::TextLayout ksLayoutDialogText (juce::LookAndFeel& look, const juce::String& message, juce::Colour colour,
+                                     float width);
+
 // The four together, as an editor holds them.
 struct KsEditorServices
 {

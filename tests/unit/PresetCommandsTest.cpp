@@ -3,6 +3,8 @@
 #include "core/ZentavoAudioProcessor.h"
 #include "editor/KsMainMenuHandler.h"
 #include "editor/KsPresetArchive.h"
+#include "lookandfeel/KsDefaultLookHolder.h"
+#include "MessagePump.h"
 #include "PresetTestSupport.h"
 
 #include <csignal>
@@ -107,6 +109,63 @@ namespace
         std::unique_ptr<ZentavoAudioProcessor> processor;
         std::unique_ptr<TestEditor> editor;
     };
+
+    // Files the save refuses, one for each reason it gives: a name in the
+    // preset folder, or a path as a chooser might hand it back.
+    struct Refused { juce::String name; bool inFolder; };
+    const std::vector<Refused> refusedFiles { { ".hidden", true }, { ".zip", true },
+                                              { juce::String::repeatedString ("n", 252), true },
+                                              { "~x.zip", false }, { "relative/x.zip", false } };
+
+    juce::File refusedFile (const juce::File& folder, const Refused& r)
+    {
+        return r.inFolder ? folder.getChildFile (r.name) : juce::File::createFileWithoutCheckingPath (r.name);
+    }
+
+    // Where a quoted part of a dialog's text was laid out apart from its own
+    // words: its opening and closing marks, the character after it, and the
+    // last word before it on the same line of the message must all share a
+    // laid-out line. Empty when none was.
+    juce::String quoteSplits (const juce::TextLayout& layout, const juce::String& message)
+    {
+        // The layout's text is the message after two blank lines; one glyph
+        // per character, so its string ranges count characters.
+        const auto text = "\n\n" + message;
+        const auto lineOf = [&layout] (int index)
+        {
+            for (int i = 0; i < layout.getNumLines(); ++i)
+                if (layout.getLine (i).stringRange.contains (index))
+                    return i;
+            return -1;
+        };
+
+        juce::String lines;
+        for (int i = 0; i < layout.getNumLines(); ++i)
+            lines << "[" << text.substring (layout.getLine (i).stringRange.getStart(),
+                                            layout.getLine (i).stringRange.getEnd()).trim() << "]";
+
+        juce::String splits;
+        for (int open = text.indexOfChar ('"'); open >= 0;)
+        {
+            const auto close = text.indexOfChar (open + 1, '"');
+            if (close < 0)
+                break;
+
+            juce::Array<int> together { open, close };
+            if (close + 1 < text.length() && text[close + 1] != ' ' && text[close + 1] != '\n')
+                together.add (close + 1);
+            if (open >= 2 && text[open - 1] == ' ' && text[open - 2] != '\n')
+                together.add (open - 2);
+
+            for (auto index : together)
+                if (lineOf (index) != lineOf (open))
+                    splits << text.substring (open, close + 1) << " split in " << lines << "; ";
+
+            open = text.indexOfChar (close + 1, '"');
+        }
+
+        return splits;
+    }
 }
 
 TEST_F (PresetCommands, SaveAsWritesOneArchiveAndMakesItCurrent)
@@ -471,4 +530,101 @@ TEST_F (PresetCommands, WindowLinkAndInertCommands)
     EXPECT_EQ (processor->presetNameValue.toString(), before);
     EXPECT_FALSE (processor->statePending);
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 950, 390));
+}
+
+TEST_F (PresetCommands, RefusedSaveMessagesKeepEachQuoteOnTheLineOfItsWords)
+{
+    KsDefaultLookHolder look;
+
+    // The alert's text area, from the one in the smallest editor (0.7 of its
+    // 380 pixels, less the edges) to one as wide as the framework makes it.
+    const float widths[] = { 246.0f, 330.0f, 470.0f };
+
+    for (const auto& r : refusedFiles)
+    {
+        const auto name = r.name.substring (0, 16);
+        editor->chooser->nextFile = refusedFile (folder, r);
+        editor->handleMainMenuCommand (KsMainMenuHandler::cmdSavePresetAs);
+        ASSERT_FALSE (editor->dialogs->questions.isEmpty()) << name;
+        const auto message = editor->dialogs->questions.strings.getLast().upToLastOccurrenceOf ("|Save as new|", false, false);
+        ASSERT_TRUE (message.startsWith ("The preset could not be saved.\n")) << message;
+
+        for (auto width : widths)
+        {
+            const auto layout = ksLayoutDialogText (look.get(), message, juce::Colours::white, width);
+            EXPECT_EQ (quoteSplits (layout, message), juce::String()) << name << " at " << width;
+            EXPECT_LE (layout.getWidth(), width) << name;
+        }
+    }
+
+    EXPECT_EQ (editor->dialogs->questions.size(), (int) refusedFiles.size());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    // A path too long for a line still breaks, and nothing is lost from it.
+    const auto longPath = "\"" + juce::String::repeatedString ("folder/", 30) + "\" is not a file in a folder.";
+    const auto layout = ksLayoutDialogText (look.get(), longPath, juce::Colours::white, 246.0f);
+    EXPECT_GT (layout.getNumLines(), 3);
+    EXPECT_EQ (layout.getLine (layout.getNumLines() - 1).stringRange.getEnd(), 2 + longPath.length());
+}
+
+// The real alert in a real window: it needs a display, so the test suite runs
+// it once more under a virtual one and skips it elsewhere.
+TEST (PresetDialogDisplay, RefusedSaveAlertKeepsTheFrameworkSizeAndEachQuoteWithItsWords)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+
+    KsDefaultLookHolder look;
+    ZentavoAudioProcessor processor;
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("zentavo-dialog", "");
+    processor.presetFolderValue = folder.getFullPathName();
+
+    for (const auto editorWidth : { 950, 380 })
+    {
+        juce::Component owner;
+        owner.setSize (editorWidth, 390);
+        KsMainMenuHandler handler (processor, owner);
+
+        // The desktop's alerts, with a stand-in for the chooser.
+        auto services = KsEditorServices::makeSystem();
+        auto* chooser = new FakeChooser();
+        services.chooser.reset (chooser);
+        handler.setServices (std::move (services));
+
+        for (const auto& r : refusedFiles)
+        {
+            const auto name = r.name.substring (0, 16);
+            chooser->nextFile = refusedFile (folder, r);
+            handler.handleMainMenuCommand (KsMainMenuHandler::cmdSavePresetAs);
+            ASSERT_EQ (owner.getNumChildComponents(), 1) << name;
+            juce::Component::SafePointer<KsDialogAlert> alert (dynamic_cast<KsDialogAlert*> (owner.getChildComponent (0)));
+            ASSERT_NE (alert, nullptr) << name;
+            const auto message = alert->getMessage();
+
+            // The size is the framework's own for this text and these buttons.
+            {
+                juce::AlertWindow plain ({}, message, juce::MessageBoxIconType::NoIcon, &owner);
+                plain.addButton ("Save as new", 1);
+                plain.addButton ("cancel", 0);
+                EXPECT_EQ (alert->getWidth(), plain.getWidth()) << name;
+                EXPECT_EQ (alert->getHeight(), plain.getHeight()) << name;
+            }
+
+            const auto layout = alert->layoutText();
+            EXPECT_EQ (quoteSplits (layout, message), juce::String()) << name << " in " << editorWidth;
+            EXPECT_LE (layout.getWidth(), (float) alert->getTextArea().getWidth());
+
+            // The text ends above the buttons.
+            for (auto* child : alert->getChildren())
+                if (dynamic_cast<juce::Button*> (child) != nullptr)
+                    EXPECT_LE ((float) alert->getTextArea().getY() + layout.getHeight(), (float) child->getY()) << name;
+
+            alert->exitModalState (0);
+            EXPECT_GE (pumpMessagesUntil ([&] { return alert == nullptr; }, 2000), 0) << name;
+        }
+    }
+
+    // Nothing was saved, and the preset folder a save makes goes again.
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    folder.deleteRecursively();
 }

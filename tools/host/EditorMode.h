@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/host/DesktopAtoms.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // The host tool's editor mode: the life cycle a plug-in validator puts an
@@ -12,11 +14,6 @@ struct EditorCycleOptions
     int cycles = 20;
     int settleMs = 40;   // message-loop time after each step
 };
-
-// Makes sure a bare X server (no window manager, as under xvfb-run) knows the
-// desktop atoms the framework reads once, when it first opens the display: call
-// it before the framework starts.
-void internDesktopAtoms();
 
 // Runs the cycles and reports each step on `log`. Returns 0 when every cycle
 // opened an editor of a plausible size and took the resize.

@@ -581,8 +581,11 @@ TEST (PresetDialogDisplay, RefusedSaveAlertKeepsTheFrameworkSizeAndEachQuoteWith
 
     for (const auto editorWidth : { 950, 380 })
     {
+        // On screen, as an editor is: an alert takes the keyboard focus.
         juce::Component owner;
         owner.setSize (editorWidth, 390);
+        owner.setVisible (true);
+        owner.addToDesktop (0);
         KsMainMenuHandler handler (processor, owner);
 
         // The desktop's alerts, with a stand-in for the chooser.
@@ -596,8 +599,13 @@ TEST (PresetDialogDisplay, RefusedSaveAlertKeepsTheFrameworkSizeAndEachQuoteWith
             const auto name = r.name.substring (0, 16);
             chooser->nextFile = refusedFile (folder, r);
             handler.handleMainMenuCommand (KsMainMenuHandler::cmdSavePresetAs);
-            ASSERT_EQ (owner.getNumChildComponents(), 1) << name;
-            juce::Component::SafePointer<KsDialogAlert> alert (dynamic_cast<KsDialogAlert*> (owner.getChildComponent (0)));
+            // Beside it, on screen, only the pieces of its drop shadow.
+            juce::Component::SafePointer<KsDialogAlert> alert;
+
+            for (auto* child : owner.getChildren())
+                if (auto* found = dynamic_cast<KsDialogAlert*> (child))
+                    alert = found;
+
             ASSERT_NE (alert, nullptr) << name;
             const auto message = alert->getMessage();
 

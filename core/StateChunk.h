@@ -58,8 +58,8 @@ struct StateChunk
     static std::unique_ptr<juce::XmlElement> parseBytes (const void* data, size_t numBytes);
 
     /** The one way in for untrusted state text: nullptr unless the text is
-        at most maxTextBytes long, well-formed by Utf8Text's rule, and keeps to the plain XML the state is
-        written in (elements with matching end tags, quoted attributes named
+        at most maxTextBytes long, well-formed by Utf8Text's rule, and keeps
+        to the plain XML the state is written in (elements with matching end tags, quoted attributes named
         once each, character text, comments, the five named entities and
         numeric references of valid code points, an optional UTF XML
         declaration), with ASCII names, at most maxNestingDepth levels and

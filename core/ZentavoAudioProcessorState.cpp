@@ -93,9 +93,9 @@ void ZentavoAudioProcessor::writeStateToXml (juce::XmlElement& xml, const StateS
 {
     // The version text reads as a number up to its second dot: "1.0".
     xml.setAttribute ("pluginVersion", (double) (float) juce::String (pluginVersionText).getDoubleValue());
-    // Only text the intake takes back is written: a folder can be named with
-    // any bytes, and "lastPresetFolder" is never read, so it may differ.
-    xml.setAttribute ("presetName", Utf8Text::withReplacements (snapshot.presetName));
+    xml.setAttribute ("presetName", snapshot.presetName);
+    // The path is kept as the file system gave it, with bytes that may not
+    // be text; it is never read back, so it is written as text the intake takes.
     xml.setAttribute ("lastPresetFolder", Utf8Text::withReplacements (snapshot.lastPresetPath));
     xml.setAttribute ("procorder", snapshot.orderText);
     xml.setAttribute (optionIds[0], snapshot.masterLock);

@@ -6,6 +6,7 @@
 #include "editor/ZentavoAudioProcessorEditor.h"
 #include "LookTestSupport.h"
 #include "PresetTestSupport.h"
+#include "support/StateChunkText.h"
 
 // The preset commands as the real editor carries them out, with the desktop
 // replaced by stand-ins.
@@ -283,4 +284,10 @@ TEST (PresetNameAndPath, ANameBelongsToTheArchiveOfTheSameFileName)
 
     for (const auto& c : cases)
         EXPECT_EQ (PluginSettingState::presetNameMatchesPath (c.name, c.path), c.matches) << c.name << " " << c.path;
+
+    // A file name with bytes that are not text names its preset as the
+    // preset name stores it: with a replacement for each.
+    const auto path = stringOfBytes ("/p/A\xed\xa0\x80.zip");
+    EXPECT_TRUE (PluginSettingState::presetNameMatchesPath (juce::String::fromUTF8 ("A\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd*"), path));
+    EXPECT_FALSE (PluginSettingState::presetNameMatchesPath ("A", path));
 }
